@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Decoded picture in memory: premultiplied ARGB, one native-endian 32-bit word per pixel
+// (pixman's a8r8g8b8), rows from the top of the picture down, no row padding.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  bool empty() const { return width <= 0 || height <= 0; }
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+
+  static constexpr std::uint32_t argb(std::uint8_t a, std::uint8_t r, std::uint8_t g,
+                                      std::uint8_t b) {
+    return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+  }
+  static constexpr std::uint8_t alphaOf(std::uint32_t p) { return p >> 24; }
+  static constexpr std::uint8_t redOf(std::uint32_t p) { return (p >> 16) & 0xff; }
+  static constexpr std::uint8_t greenOf(std::uint32_t p) { return (p >> 8) & 0xff; }
+  static constexpr std::uint8_t blueOf(std::uint32_t p) { return p & 0xff; }
+};
+
+// Largest picture a loader accepts (guards against decompression bombs): 4096 × 4096.
+constexpr int kMaxImageSide = 4096;
+
+}  // namespace engine
