@@ -86,8 +86,8 @@ std::optional<SettingsStore::Values> SettingsStore::parse(std::string_view bytes
 
 std::string SettingsStore::serialize(const Values& values) {
   json document = json::object();
-  for (const auto& [key, value] : values) {
-    std::visit([&](const auto& v) { document[key] = v; }, value);
+  for (const auto& entry : values) {
+    std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
   }
   // Invalid UTF-8 in a key or string is replaced rather than thrown on.
   return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
