@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cassert>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -16,10 +17,8 @@ struct DecodeState {
   std::span<const std::uint8_t> bytes;
   std::size_t offset = 0;
   std::string error;
-  std::vector<std::uint8_t> rgba;
+  Image image;  // libpng writes straight RGBA bytes into the pixel words, converted in place
   std::vector<png_bytep> rows;
-  int width = 0;
-  int height = 0;
 };
 
 void onError(png_structp png, png_const_charp message) {
@@ -78,12 +77,13 @@ bool runDecode(png_structp png, png_infop info, DecodeState& state) {
     state.error = "unsupported pixel layout";
     return false;
   }
-  state.width = static_cast<int>(width);
-  state.height = static_cast<int>(height);
-  state.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  state.image.width = static_cast<int>(width);
+  state.image.height = static_cast<int>(height);
+  state.image.pixels.resize(static_cast<std::size_t>(width) * height);
+  auto* bytes = reinterpret_cast<png_bytep>(state.image.pixels.data());
   state.rows.resize(height);
   for (png_uint_32 y = 0; y < height; ++y) {
-    state.rows[y] = state.rgba.data() + static_cast<std::size_t>(y) * width * 4;
+    state.rows[y] = bytes + static_cast<std::size_t>(y) * width * 4;
   }
   png_read_image(png, state.rows.data());
   png_read_end(png, nullptr);
@@ -95,15 +95,18 @@ std::uint8_t premultiply(std::uint8_t channel, std::uint8_t alpha) {
   return static_cast<std::uint8_t>(((t >> 8) + t) >> 8);
 }
 
-void toPremultipliedArgb(const DecodeState& state, Image& out) {
-  out.width = state.width;
-  out.height = state.height;
-  out.pixels.resize(static_cast<std::size_t>(state.width) * state.height);
-  const std::uint8_t* p = state.rgba.data();
-  for (std::uint32_t& pixel : out.pixels) {
-    const std::uint8_t a = p[3];
-    pixel = Image::argb(a, premultiply(p[0], a), premultiply(p[1], a), premultiply(p[2], a));
-    p += 4;
+// src may be the bytes of dst itself: each pixel is read before its word is written.
+void straightToPremultiplied(const std::uint8_t* src, std::uint32_t* dst, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i, src += 4) {
+    const std::uint8_t r = src[0], g = src[1], b = src[2], a = src[3];
+    // Opaque and empty pixels dominate real pictures and need no multiplies.
+    if (a == 255) {
+      dst[i] = Image::argb(255, r, g, b);
+    } else if (a == 0) {
+      dst[i] = 0;
+    } else {
+      dst[i] = Image::argb(a, premultiply(r, a), premultiply(g, a), premultiply(b, a));
+    }
   }
 }
 
@@ -135,8 +138,24 @@ bool PngDecoder::decode(std::span<const std::uint8_t> bytes, Image& out, std::st
     reason = state.error.empty() ? "decode error" : state.error;
     return false;
   }
-  toPremultipliedArgb(state, out);
+  out = std::move(state.image);
+  straightToPremultiplied(reinterpret_cast<const std::uint8_t*>(out.pixels.data()),
+                          out.pixels.data(), out.pixels.size());
   return true;
+}
+
+void PngDecoder::fromStraightRgba(std::span<const std::uint8_t> rgba, int width, int height,
+                                  Image& out) {
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  assert(width > 0 && height > 0 && rgba.size() >= count * 4);
+  if (width <= 0 || height <= 0 || rgba.size() < count * 4) {
+    out = Image{};
+    return;
+  }
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(count);
+  straightToPremultiplied(rgba.data(), out.pixels.data(), count);
 }
 
 }  // namespace engine
