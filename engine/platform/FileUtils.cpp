@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "core/Log.h"
 
@@ -70,7 +69,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
   const fs::path path(name);
   if (path.is_absolute()) {
     if (climbsOut(path) ||
-        !(isInside(path, assetDirectory_) || isInside(path, writableDirectory()))) {
+        !(isInside(path, assetDirectory_) || isInside(path, writableDirectory_))) {
       log("FileUtils: refused \"%s\": outside the asset and writable directories", name.c_str());
       return {};
     }
@@ -89,14 +88,23 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 std::optional<std::vector<std::uint8_t>> FileUtils::readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<std::vector<std::uint8_t>> bytes;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    bytes.emplace();
+    bytes->reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) bytes.reset();
+      if (n <= 0) break;
+      bytes->insert(bytes->end(), buffer, buffer + n);
+    }
   }
-  if (in.bad()) return std::nullopt;
+  ::close(fd);
   return bytes;
 }
 

@@ -71,6 +71,7 @@ TEST_F(FileUtilsTest, ReadFileReturnsTheBytesOrNothing) {
   ASSERT_TRUE(bytes);
   EXPECT_EQ(*bytes, std::vector<std::uint8_t>{'b'});
   EXPECT_FALSE(FileUtils::readFile(assets.file("nothing")));
+  EXPECT_FALSE(FileUtils::readFile(assets.file("particles")));  // a directory
 }
 
 TEST_F(FileUtilsTest, WritableDirectoryIsCreatedOnDemand) {
