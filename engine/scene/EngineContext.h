@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/AudioEngine.h"
 #include "core/Log.h"
 #include "core/Random.h"
 
