@@ -12,17 +12,19 @@ void JvmEnvironment::SetUp() {
   host::HostLauncher::Options options;
   options.jarPath = jarPath_;
   options.gameLibraryPath = VELLAMOOR_GAME_LIBRARY;
-  options.backend = "test";
+  options.backend = backend_;
   options.jvmOptions = {"-Xcheck:jni"};
   std::string error;
   ASSERT_TRUE(host::HostLauncher::start(options, &error)) << error;
   ASSERT_NE(JniHelper::getJavaVM(), nullptr) << "JNI_OnLoad did not run in this process's copy";
 }
 
-std::vector<std::string> drainHostCalls() {
+namespace {
+
+std::vector<std::string> callStringArray(const char* classPath, const char* method) {
   std::vector<std::string> calls;
-  const engine::JniMethodInfo info = JniHelper::getStaticMethodInfo(
-      "org/vellamoor/host/RecordingHost", "drain", "()[Ljava/lang/String;");
+  const engine::JniMethodInfo info =
+      JniHelper::getStaticMethodInfo(classPath, method, "()[Ljava/lang/String;");
   if (!info) return calls;
   JNIEnv* env = info.env;
   LocalRef<jobjectArray> array(env, static_cast<jobjectArray>(env->CallStaticObjectMethod(
@@ -34,6 +36,24 @@ std::vector<std::string> drainHostCalls() {
     calls.push_back(JniHelper::jstringToString(env, s.get()));
   }
   return calls;
+}
+
+}  // namespace
+
+std::vector<std::string> drainHostCalls() {
+  return callStringArray("org/vellamoor/host/RecordingHost", "drain");
+}
+
+std::vector<std::string> desktopHostStrings(const char* getter) {
+  return callStringArray("org/vellamoor/host/DesktopHost", getter);
+}
+
+bool desktopHostFlag(const char* getter) {
+  const engine::JniMethodInfo info =
+      JniHelper::getStaticMethodInfo("org/vellamoor/host/DesktopHost", getter, "()Z");
+  if (!info) return false;
+  const jboolean value = info.env->CallStaticBooleanMethod(info.classID.get(), info.methodID);
+  return !JniHelper::clearException(info.env) && value == JNI_TRUE;
 }
 
 bool fireFromJava(const std::string& name, const std::string& argument) {
