@@ -97,7 +97,10 @@ bool HostLauncher::start(const Options& options, std::string* error) {
   if (libjvm.empty()) return fail(error, "no JVM: this build found no JDK and JAVA_HOME is unset");
 
   void* jvmLibrary = dlopen(libjvm.c_str(), RTLD_NOW | RTLD_GLOBAL);
-  if (!jvmLibrary) return fail(error, std::string("no JVM: ") + dlerror());
+  if (!jvmLibrary) {
+    const char* reason = dlerror();
+    return fail(error, "no JVM: " + (reason ? std::string(reason) : libjvm));
+  }
   auto create = reinterpret_cast<CreateJavaVM>(dlsym(jvmLibrary, "JNI_CreateJavaVM"));
   auto created = reinterpret_cast<GetCreatedJavaVMs>(dlsym(jvmLibrary, "JNI_GetCreatedJavaVMs"));
   if (!create || !created) return fail(error, libjvm + " is not a JVM library");
