@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "FramePacer.h"
@@ -17,6 +19,24 @@ namespace {
 double seconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// True when the renderer's GL is a CPU rasterizer (Mesa's llvmpipe or softpipe).
+bool onSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (text.find(cpu) != std::string::npos) return true;
+  }
+  return false;
 }
 
 // A frame after a long stall (window dragged, debugger) advances the game by at most this.
@@ -46,10 +66,26 @@ bool Player::open() {
     return false;
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ && !SDL_getenv("SDL_RENDER_DRIVER") && onSoftwareGl(renderer_)) {
+    // GL drawn by the CPU (a virtual X server, no GPU) costs far more than SDL's own copy of
+    // the frame into the window, and has no vertical blank to wait for anyway.
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (!renderer_) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_) {
     engine::log("Player: cannot draw into the window: %s", SDL_GetError());
     return false;
+  }
+  if (config_.printStats) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+      engine::log("Player: renderer %s%s", info.name,
+                  (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
+    }
   }
   return true;
 }
