@@ -29,6 +29,10 @@ bool DemoDriver::init(int widthPixels, int heightPixels) {
 void DemoDriver::drawFrame(double dt) {
   if (!paused_) time_ += dt;
   flash_ = std::max(0.0, flash_ - dt);
+}
+
+const engine::Image& DemoDriver::frame() {
+  if (frame_.empty()) return frame_;
   std::uint32_t background =
       engine::Image::argb(255, wave(time_, 0.0), wave(time_, 2.1), wave(time_, 4.2));
   if (paused_) background = engine::Image::argb(255, 30, 30, 40);
@@ -37,6 +41,7 @@ void DemoDriver::drawFrame(double dt) {
   for (const auto& [id, f] : fingers_) {
     square(f.x, f.y, id == 0 ? 0xffff4080u : 0xff40a0ffu);
   }
+  return frame_;
 }
 
 void DemoDriver::square(float viewX, float viewY, std::uint32_t colour) {

@@ -16,7 +16,7 @@ class DemoDriver : public GameDriver {
   void setObserver(GameObserver* observer) override { observer_ = observer; }
   bool init(int widthPixels, int heightPixels) override;
   void drawFrame(double dt) override;
-  const engine::Image& frame() const override { return frame_; }
+  const engine::Image& frame() override;
 
   void touchBegin(const Finger& finger) override;
   void touchesMove(const std::vector<Finger>& fingers) override;

@@ -18,6 +18,7 @@ class EventLog : public GameObserver {
   EventLog(std::ostream& out, Clock clock);
 
   void add(std::string_view kind, std::string_view detail);
+  void flush() { out_.flush(); }
   // False once a write has failed.
   bool good() const { return out_.good(); }
 

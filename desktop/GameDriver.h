@@ -30,10 +30,12 @@ class GameDriver {
 
   // The renderer's init entry with the surface size in pixels. False when the game cannot start.
   virtual bool init(int widthPixels, int heightPixels) = 0;
-  // One pass of the main loop, `dt` seconds after the previous one; draws into frame().
+  // One pass of the main loop (the host's draw call), `dt` seconds after the previous one:
+  // actions, updates and timed callbacks run; the picture is drawn by frame().
   virtual void drawFrame(double dt) = 0;
-  // The picture of the last drawn frame (empty before the first).
-  virtual const engine::Image& frame() const = 0;
+  // The picture of the scene as it stands, drawn on demand: the window asks every frame, the
+  // headless runner only for screenshots. Empty before init.
+  virtual const engine::Image& frame() = 0;
 
   // Touches as the host's view delivers them: one finger going down or up, every finger that is
   // down on a move, the fingers lost on a cancel.

@@ -136,6 +136,12 @@ Controls in the window:
   leaving the window (focus lost, minimised) sends the game to the background; coming back
   brings it to the foreground. Closing the window quits.
 
+Environment:
+  VELLAMOOR_ASSET_DIR  where the game's assets are (default: next to the program)
+  VELLAMOOR_EVENT_LOG  a file the window player writes the headless runner's event log to
+                       (times in seconds of play)
+  VELLAMOOR_STATS=1    frames per second on stderr every 5 s
+
 Headless exit status: 0 the script ran to its end, 2 a malformed script (the line is named),
 1 any failure of the game.
 )";

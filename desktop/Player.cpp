@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "EventLog.h"
 #include "FramePacer.h"
 #include "PlayerInput.h"
 #include "WindowLifecycle.h"
@@ -80,6 +82,9 @@ bool Player::open() {
     engine::log("Player: cannot draw into the window: %s", SDL_GetError());
     return false;
   }
+  // Making the renderer can hide and show the window again; that is no lifecycle change.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
   if (config_.printStats) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -142,6 +147,20 @@ bool Player::present(bool newFrame) {
 
 int Player::run() {
   if (!open()) return 1;
+  double playTime = 0.0;
+  std::optional<EventLog> events;
+  if (config_.events) {
+    events.emplace(*config_.events, [&playTime] { return playTime; });
+    driver_.setObserver(&*events);
+  }
+  // The log must not outlive this call while the game can still report to it.
+  struct Detach {
+    GameDriver& driver;
+    bool active;
+    ~Detach() {
+      if (active) driver.setObserver(nullptr);
+    }
+  } detach{driver_, events.has_value()};
   if (!driver_.init(config_.surfaceWidth, config_.surfaceHeight)) {
     engine::log("Player: the game did not start");
     return 1;
@@ -183,6 +202,7 @@ int Player::run() {
       }
       have = SDL_PollEvent(&event) != 0;
     }
+    if (events) events->flush();
     if (quit) break;
     if (driver_.failed()) {
       engine::log("Player: the game failed: %s", driver_.failureReason().c_str());
@@ -193,7 +213,9 @@ int Player::run() {
       continue;
     }
     const double start = seconds();
-    driver_.drawFrame(std::min(start - last, kLongestFrame));
+    const double dt = std::min(start - last, kLongestFrame);
+    playTime += dt;
+    driver_.drawFrame(dt);
     last = start;
     if (!present(true)) return 1;
     const double pause = pacer.sleepAfter(start, seconds());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "GameDriver.h"
@@ -22,6 +23,8 @@ class Player {
     int windowHeight = 768;
     std::string title = "Vellamoor";
     bool printStats = false;  // frames per second on stderr every 5 s
+    // Where the events of the game go as an event log (seconds of play time); null for none.
+    std::ostream* events = nullptr;
   };
 
   Player(GameDriver& driver, Config config);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <system_error>
@@ -37,6 +38,15 @@ int play(const desktop::Options& options, desktop::GameSettings settings) {
   config.surfaceHeight = options.height;
   const char* stats = std::getenv("VELLAMOOR_STATS");
   config.printStats = stats && *stats && *stats != '0';
+  std::ofstream events;
+  if (const char* path = std::getenv("VELLAMOOR_EVENT_LOG"); path && *path) {
+    events.open(path, std::ios::binary | std::ios::trunc);
+    if (events) {
+      config.events = &events;
+    } else {
+      std::cerr << "vellamoor: cannot write the event log " << path << "\n";
+    }
+  }
   return desktop::Player(*driver, config).run();
 }
 

@@ -23,14 +23,20 @@ class FakeGameDriver : public GameDriver {
     calls.push_back("frame");
     totalTime += dt;
     ++framesDrawn;
-    picture.width = 4;
-    picture.height = 2;
-    picture.pixels.assign(8,
-                          engine::Image::argb(255, static_cast<std::uint8_t>(framesDrawn), 0, 0));
     if (failAtFrame == framesDrawn) failedNow = true;
     if (observer_ && logEveryFrame) observer_->logLine("", "frame " + std::to_string(framesDrawn));
   }
-  const engine::Image& frame() const override { return picture; }
+  // A 4 × 2 picture whose red counts the frames (empty before the first).
+  const engine::Image& frame() override {
+    ++picturesDrawn;
+    if (framesDrawn > 0) {
+      picture.width = 4;
+      picture.height = 2;
+      const auto red = static_cast<std::uint8_t>(framesDrawn);
+      picture.pixels.assign(8, engine::Image::argb(255, red, 0, 0));
+    }
+    return picture;
+  }
 
   void touchBegin(const Finger& f) override { calls.push_back("begin " + text(f)); }
   void touchesMove(const std::vector<Finger>& fs) override { calls.push_back("move " + text(fs)); }
@@ -74,6 +80,7 @@ class FakeGameDriver : public GameDriver {
   GameObserver* observer_ = nullptr;
   double totalTime = 0.0;
   int framesDrawn = 0;
+  int picturesDrawn = 0;
   int failAtFrame = -1;
   bool failedNow = false;
   bool initSucceeds = true;

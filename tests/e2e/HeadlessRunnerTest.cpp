@@ -139,6 +139,12 @@ TEST_F(HeadlessRunnerTest, ScreenshotWritesTheCurrentFrame) {
   EXPECT_EQ(rgba[3], 255);
 }
 
+TEST_F(HeadlessRunnerTest, DrawsPicturesOnlyForScreenshots) {
+  ASSERT_TRUE(play("wait 1\ntap 5 5\nscreenshot a\nwait 1\nscreenshot b"));
+  EXPECT_EQ(driver.framesDrawn, 121);
+  EXPECT_EQ(driver.picturesDrawn, 2);
+}
+
 TEST_F(HeadlessRunnerTest, ScreenshotBeforeAnyFrameFails) {
   EXPECT_FALSE(play("screenshot early"));
   EXPECT_NE(runner->error().find("line 1"), std::string::npos);
