@@ -58,6 +58,10 @@ class GameDriver {
   // The host view's multi-touch switch as the game last set it (off until switched on).
   virtual bool multiTouchEnabled() const = 0;
 
+  // True once the host has decided to leave the game (the desktop host's answer to the back
+  // key on the main screen); the window player then quits.
+  virtual bool exitRequested() const { return false; }
+
   // Set once the game has failed in a way it cannot go on from; the reason for the log.
   virtual bool failed() const { return false; }
   virtual std::string failureReason() const { return {}; }

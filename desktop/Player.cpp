@@ -203,7 +203,8 @@ int Player::run() {
       have = SDL_PollEvent(&event) != 0;
     }
     if (events) events->flush();
-    if (quit) break;
+    // The desktop host answers the main screen's back key by leaving, as a device app would.
+    if (quit || driver_.exitRequested()) break;
     if (driver_.failed()) {
       engine::log("Player: the game failed: %s", driver_.failureReason().c_str());
       return 1;
@@ -220,7 +221,8 @@ int Player::run() {
     if (!present(true)) return 1;
     const double pause = pacer.sleepAfter(start, seconds());
     if (pause > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
-    if (config_.printStats && ++statsFrames && start - statsStart >= 5.0) {
+    ++statsFrames;
+    if (config_.printStats && start - statsStart >= 5.0) {
       engine::log("Player: %.1f frames per second", statsFrames / (start - statsStart));
       statsStart = start;
       statsFrames = 0;
