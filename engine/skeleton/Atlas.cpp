@@ -58,6 +58,12 @@ std::array<int, 4> integers(const Property& p, std::size_t count) {
   return out;
 }
 
+// A region whose properties are still being read.
+struct PendingRegion {
+  AtlasRegion region;
+  bool hasPosition = false, hasSize = false, hasOriginal = false;
+};
+
 bool boolean(const Property& p) {
   if (p.values.empty()) return false;
   return p.values[0] == "true";
@@ -96,11 +102,6 @@ class AtlasParser {
   void finish() { finishRegion(); }
 
  private:
-  struct PendingRegion {
-    AtlasRegion region;
-    bool hasPosition = false, hasSize = false, hasOriginal = false;
-  };
-
   void startPage(std::string_view name) {
     if (atlas_.pages_.size() >= Atlas::kMaxPages) throw ParseError{"too many pages"};
     atlas_.pages_.push_back({std::string(name)});
