@@ -157,7 +157,8 @@ BlendFunc ParticleEmitter::blendFunc() const {
 }
 
 void ParticleEmitter::draw(Canvas& canvas, const Image& texture,
-                           const AffineTransform& emitterToSurface) const {
+                           const AffineTransform& emitterToSurface,
+                           const AffineTransform& originToSurface) const {
   if (texture.empty() || particles_.empty()) return;
   const Rect source(0, 0, float(texture.width), float(texture.height));
   const BlendFunc blend = blendFunc();
@@ -169,8 +170,9 @@ void ParticleEmitter::draw(Canvas& canvas, const Image& texture,
       AffineTransform::translation(-0.5f * source.size.width, -0.5f * source.size.height);
   for (const Particle& p : particles_) {
     if (!(p.size > 0)) continue;
-    const Vec2 centre = positioning_ == Positioning::Free ? p.origin + linear.apply(p.pos)
-                                                          : emitterToSurface.apply(p.pos);
+    const Vec2 centre = positioning_ == Positioning::Free
+                            ? originToSurface.apply(p.origin) + linear.apply(p.pos)
+                            : emitterToSurface.apply(p.pos);
     if (!isFinite(centre) || !std::isfinite(p.size) || !std::isfinite(p.spin)) continue;
     const AffineTransform quad = AffineTransform::translation(centre.x, centre.y) * linear *
                                  AffineTransform::rotationClockwise(p.spin) *

@@ -52,9 +52,11 @@ class ParticleEmitter {
   bool isFinished() const { return !active_ && particles_.empty(); }
 
   // Draws every particle as a square textured with the whole `texture` (premultiplied).
-  // `emitterToSurface` maps the emitter's own space to the canvas; for free positioning its
-  // translation is replaced by each particle's birth origin, taken in the canvas's space.
-  void draw(Canvas& canvas, const Image& texture, const AffineTransform& emitterToSurface) const;
+  // `emitterToSurface` maps the emitter's own space to the canvas. A free particle is placed at
+  // its birth origin mapped by `originToSurface`, plus its offset turned and scaled like the
+  // emitter.
+  void draw(Canvas& canvas, const Image& texture, const AffineTransform& emitterToSurface,
+            const AffineTransform& originToSurface = AffineTransform::identity()) const;
 
   // Blend pair for premultiplied textures: (SRC_ALPHA, x) is drawn as (ONE, x).
   BlendFunc blendFunc() const;
