@@ -96,6 +96,20 @@ PixmanCanvas::PixmanCanvas(Image& target, Size designSize)
 
 PixmanCanvas::~PixmanCanvas() {
   if (frame_) pixman_image_unref(frame_);
+  if (colorMask_) pixman_image_unref(colorMask_);
+}
+
+pixman_image_t* PixmanCanvas::colorMask(Color4B color, bool perChannel) {
+  // One repeating pixel rewritten per draw: pixman reads it as a solid colour, and no image is
+  // created per quad.
+  if (!colorMask_) {
+    colorMask_ = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, 1, 1, &colorPixel_, 4);
+    if (!colorMask_) return nullptr;
+    pixman_image_set_repeat(colorMask_, PIXMAN_REPEAT_NORMAL);
+  }
+  colorPixel_ = perChannel ? premultiply(color) : Image::argb(color.a, 0, 0, 0);
+  pixman_image_set_component_alpha(colorMask_, perChannel);
+  return colorMask_;
 }
 
 bool PixmanCanvas::isSupported(BlendFunc blend) { return compositeOpFor(blend).has_value(); }
@@ -192,11 +206,16 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
 
   pixman_transform_t inverse;
   if (placement != Placement::Copy && !toPixmanTransform(m.inverted(), inverse)) return;
+  if (placement == Placement::Turned && drawTurned(image, src, m, color, op, job.box)) return;
 
   const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
   const bool needsCoverage = !job.aligned && isWithinQuad(op);
-  const bool maskBusy = needsCoverage || clips_.mask() != nullptr;
-  const bool bake = tinted || (color.a < 255 && maskBusy);
+  const bool maskFree = !needsCoverage && clips_.mask() == nullptr;
+  // A per-channel mask multiplies the source exactly as a vertex colour does only where the
+  // operator's destination factor does not depend on the source alpha.
+  const bool channelMaskWorks =
+      op == CompositeOp::Add || op == CompositeOp::Source || op == CompositeOp::SourceIn;
+  const bool bake = tinted ? !(maskFree && channelMaskWorks) : (color.a < 255 && !maskFree);
 
   ImageRef baked;
   if (bake) {
@@ -207,7 +226,7 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
     job.source =
         placement == Placement::Copy ? cache_.plain(image, src) : cache_.transformed(image, src);
     if (!job.source) return;
-    if (color.a < 255) job.opacity = cache_.alphaMask(color.a);
+    if (tinted || color.a < 255) job.opacity = colorMask(color, tinted);
   }
 
   if (placement == Placement::Copy) {
@@ -225,6 +244,38 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
   }
   job.sourceBounded = placement != Placement::Scaled;
   composite(job);
+}
+
+bool PixmanCanvas::drawTurned(const Image& image, const PixelBox& src, const PixelTransform& m,
+                              Color4B color, CompositeOp op, const PixelBox& box) {
+  using Blend = BilinearQuadRasterizer::Blend;
+  Blend blend;
+  switch (op) {
+    case CompositeOp::Over:
+      blend = Blend::Over;
+      break;
+    case CompositeOp::Add:
+      blend = Blend::Add;
+      break;
+    case CompositeOp::DestinationOut:
+      blend = Blend::DestinationOut;
+      break;
+    default:
+      return false;
+  }
+  if (clips_.mask()) return false;
+  const bool plain = color == Color4B{255, 255, 255, 255};
+  const BilinearQuadRasterizer::Quad quad{&image, src, m.inverted(),
+                                          plain ? ~0u : premultiply(color), blend};
+  int count = 0;
+  const pixman_box32_t* rects =
+      pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
+  for (int i = 0; i < count; ++i) {
+    const PixelBox r{rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1,
+                     rects[i].y2 - rects[i].y1};
+    turned_.draw(target_, box.intersected(r), quad);
+  }
+  return true;
 }
 
 pixman_image_t* PixmanCanvas::bakeColor(const Image& image, const PixelBox& src, Color4B color) {

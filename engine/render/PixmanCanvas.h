@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Canvas.h"
+#include "render/BilinearQuadRasterizer.h"
 #include "render/ClipStack.h"
 #include "render/CompositeOp.h"
 #include "render/PixelTransform.h"
@@ -54,8 +55,8 @@ class PixmanCanvas : public Canvas {
   struct Job {
     CompositeOp op = CompositeOp::Over;
     pixman_image_t* source = nullptr;
-    int sourceDx = 0, sourceDy = 0;  // source origin = box origin + these
-    pixman_image_t* opacity = nullptr;
+    int sourceDx = 0, sourceDy = 0;     // source origin = box origin + these
+    pixman_image_t* opacity = nullptr;  // vertex colour as a mask, when not baked
     PixelBox box;
     PixelPoint quad[4];
     bool aligned = true;        // box is exactly the quad's pixels
@@ -70,6 +71,10 @@ class PixmanCanvas : public Canvas {
   void compositeWithCoverage(const Job& job, pixman_image_t* coverage, int cx, int cy);
   pixman_image_t* coverageFor(const Job& job, int& cx, int& cy);
   pixman_image_t* bakeColor(const Image& image, const PixelBox& src, Color4B color);
+  pixman_image_t* colorMask(Color4B color, bool perChannel);
+  // Turned quads with bounded operators and no clip mask skip pixman's slow generic path.
+  bool drawTurned(const Image& image, const PixelBox& src, const PixelTransform& m, Color4B color,
+                  CompositeOp op, const PixelBox& box);
 
   Image& target_;
   Size designSize_;
@@ -78,10 +83,13 @@ class PixmanCanvas : public Canvas {
   const std::uint32_t* framePixels_ = nullptr;
   int frameWidth_ = 0, frameHeight_ = 0;
   bool alphaOnly_ = false;
+  pixman_image_t* colorMask_ = nullptr;
+  std::uint32_t colorPixel_ = 0;
 
   PixmanImageCache cache_;
   ClipStack clips_;
   PolygonRasterizer rasterizer_;
+  BilinearQuadRasterizer turned_;
   std::vector<std::uint32_t> baked_, temp_, coverage_;
 };
 

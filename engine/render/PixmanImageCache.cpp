@@ -25,9 +25,6 @@ std::size_t PixmanImageCache::KeyHash::operator()(const Key& k) const {
 PixmanImageCache::~PixmanImageCache() {
   for (auto& [key, image] : wrappers_) pixman_image_unref(image);
   for (auto& [key, image] : solids_) pixman_image_unref(image);
-  for (pixman_image_t* image : alphaMasks_) {
-    if (image) pixman_image_unref(image);
-  }
 }
 
 pixman_image_t* PixmanImageCache::plain(const Image& image, const PixelBox& box) {
@@ -67,15 +64,6 @@ pixman_image_t* PixmanImageCache::solid(std::uint32_t premultiplied) {
                              std::uint16_t(Image::alphaOf(premultiplied) * 257)};
   pixman_image_t* img = pixman_image_create_solid_fill(&color);
   if (img) solids_.emplace(premultiplied, img);
-  return img;
-}
-
-pixman_image_t* PixmanImageCache::alphaMask(std::uint8_t alpha) {
-  pixman_image_t*& img = alphaMasks_[alpha];
-  if (!img) {
-    const pixman_color_t color{0, 0, 0, std::uint16_t(alpha * 257)};
-    img = pixman_image_create_solid_fill(&color);
-  }
   return img;
 }
 

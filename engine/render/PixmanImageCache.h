@@ -2,7 +2,6 @@
 
 #include <pixman.h>
 
-#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -39,8 +38,6 @@ class PixmanImageCache {
   pixman_image_t* transformed(const Image& image, const PixelBox& box);
   // Solid source of a premultiplied ARGB colour.
   pixman_image_t* solid(std::uint32_t premultiplied);
-  // Solid mask of alpha `alpha` (0–255).
-  pixman_image_t* alphaMask(std::uint8_t alpha);
 
  private:
   struct Key {
@@ -61,7 +58,6 @@ class PixmanImageCache {
   static constexpr std::size_t kMaxSolids = 64;
   std::unordered_map<Key, pixman_image_t*, KeyHash> wrappers_;
   std::unordered_map<std::uint32_t, pixman_image_t*> solids_;
-  std::array<pixman_image_t*, 256> alphaMasks_{};
 };
 
 }  // namespace engine

@@ -261,6 +261,43 @@ TEST(PixmanCanvas, TintMultipliesColourAndOpacityFades) {
   EXPECT_EQ(s.at(2, 0), argb(128, mul255(128, 128), 128, 0));
 }
 
+struct TintCase {
+  const char* name;
+  BlendFunc blend;
+  Color4B color;
+  std::uint32_t expected;  // over a half-transparent blue surface, from a half-white picture
+};
+
+const TintCase kTintCases[] = {
+    {"Over",
+     {gl::ONE, gl::ONE_MINUS_SRC_ALPHA},
+     {255, 0, 0, 255},
+     argb(128 + mul255(128, 127), 128, 0, mul255(128, 127))},
+    {"Additive", {gl::SRC_ALPHA, gl::ONE}, {255, 0, 0, 255}, argb(255, 128, 0, 128)},
+    {"AdditiveFaded", {gl::ONE, gl::ONE}, {0, 255, 0, 128}, argb(128 + 64, 0, 64, 128)},
+    {"Source", {gl::ONE, gl::ZERO}, {0, 0, 255, 255}, argb(128, 0, 0, 128)},
+};
+
+void PrintTo(const TintCase& c, std::ostream* os) { *os << c.name; }
+
+class Tints : public ::testing::TestWithParam<TintCase> {};
+
+TEST_P(Tints, MultiplyThePictureLikeAVertexColour) {
+  const TintCase& c = GetParam();
+  Surface s(4, kHalfBlue);
+  const Image sprite = filledImage(2, 2, argb(128, 128, 128, 128));
+  s.canvas.drawImage(sprite, whole(sprite), AffineTransform::identity(), c.color, c.blend);
+  const std::uint32_t p = s.at(0, 3);
+  EXPECT_NEAR(Image::alphaOf(p), Image::alphaOf(c.expected), 1) << test::describePixel(p);
+  EXPECT_NEAR(Image::redOf(p), Image::redOf(c.expected), 1) << test::describePixel(p);
+  EXPECT_NEAR(Image::greenOf(p), Image::greenOf(c.expected), 1) << test::describePixel(p);
+  EXPECT_NEAR(Image::blueOf(p), Image::blueOf(c.expected), 1) << test::describePixel(p);
+  EXPECT_EQ(s.at(3, 0), kHalfBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(PixmanCanvas, Tints, ::testing::ValuesIn(kTintCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PixmanCanvas, FillRectDrawsAStraightAlphaColour) {
   Surface s(4);
   s.canvas.fillRect({2, 4}, AffineTransform::translation(2, 0), {255, 0, 0, 128},
