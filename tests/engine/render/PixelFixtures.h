@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/Image.h"
+#include "core/Texture2D.h"
+#include "scene/Sprite.h"
 
 namespace engine::test {
 
@@ -37,6 +39,11 @@ struct Rgba {
   std::uint8_t r, g, b, a;
   bool operator==(const Rgba&) const = default;
 };
+// A sprite over a fresh texture holding `image`.
+inline RefPtr<Sprite> spriteOf(Image image) {
+  return Sprite::createWithTexture(makeRef<Texture2D>("fixture", std::move(image)).get());
+}
+
 bool readPngRgba(const std::string& path, int& width, int& height, std::vector<Rgba>& out);
 
 }  // namespace engine::test
