@@ -150,8 +150,8 @@ void ParticleEmitter::integrate(Particle& p, float dt) const {
   p.spin += p.deltaSpin * dt;
 }
 
-BlendFunc ParticleEmitter::blendFunc() const {
-  BlendFunc blend{config_.blendFuncSource, config_.blendFuncDestination};
+BlendFunc ParticleEmitter::blendFuncFor(const ParticleConfig& config) {
+  BlendFunc blend{config.blendFuncSource, config.blendFuncDestination};
   if (blend.src == gl::SRC_ALPHA) blend.src = gl::ONE;
   return blend;
 }

@@ -59,7 +59,8 @@ class ParticleEmitter {
             const AffineTransform& originToSurface = AffineTransform::identity()) const;
 
   // Blend pair for premultiplied textures: (SRC_ALPHA, x) is drawn as (ONE, x).
-  BlendFunc blendFunc() const;
+  BlendFunc blendFunc() const { return blendFuncFor(config_); }
+  static BlendFunc blendFuncFor(const ParticleConfig& config);
 
   void setPositioning(Positioning p) { positioning_ = p; }
   Positioning positioning() const { return positioning_; }

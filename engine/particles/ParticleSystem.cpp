@@ -7,6 +7,7 @@
 #include "particles/ParticlePlistReader.h"
 #include "platform/FileUtils.h"
 #include "platform/TextureCache.h"
+#include "render/PixmanCanvas.h"
 #include "scene/EngineContext.h"
 
 namespace engine {
@@ -59,8 +60,16 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
   const auto bytes = readAsset(*context, plistFile);
   if (!bytes) return nullptr;
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  const std::optional<ParticleConfig> config = ParticlePlistReader::read(text, plistFile);
+  std::optional<ParticleConfig> config = ParticlePlistReader::read(text, plistFile);
   if (!config) return nullptr;
+  // A pair the renderer cannot compose would be a programming error there; files are outside
+  // data, so they fall back to normal blending here.
+  if (!PixmanCanvas::isSupported(ParticleEmitter::blendFuncFor(*config))) {
+    engine::log("Particles: \"%s\": blend %u/%u is not supported, drawing 770/771",
+                plistFile.c_str(), config->blendFuncSource, config->blendFuncDestination);
+    config->blendFuncSource = gl::SRC_ALPHA;
+    config->blendFuncDestination = gl::ONE_MINUS_SRC_ALPHA;
+  }
   RefPtr<ParticleSystem> system =
       createWithConfig(*config, loadTexture(*context, *config, plistFile));
   // Designers place the emitter on their stage; callers usually move it.

@@ -50,7 +50,9 @@ Basis inherited(const Basis& p, TransformMode mode) {
   return p;
 }
 
-BlendFunc blendFor(SlotBlend blend) {
+}  // namespace
+
+BlendFunc Skeleton::blendFunc(SlotBlend blend) {
   // Page images are premultiplied when loaded.
   switch (blend) {
     case SlotBlend::Additive:
@@ -64,6 +66,8 @@ BlendFunc blendFor(SlotBlend blend) {
   }
   return BlendFunc::alphaPremultiplied();
 }
+
+namespace {
 
 std::uint8_t toByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -212,7 +216,7 @@ void Skeleton::drawSlot(Canvas& canvas, std::span<const Image* const> pages,
   const Color4F& a = attachment.color;
   const Color4B tint{toByte(s.r * c.r * a.r), toByte(s.g * c.g * a.g), toByte(s.b * c.b * a.b),
                      toByte(s.a * c.a * a.a)};
-  canvas.drawImage(image, source, quad, tint, blendFor(data_->slots[index].blend));
+  canvas.drawImage(image, source, quad, tint, blendFunc(data_->slots[index].blend));
 }
 
 }  // namespace engine

@@ -56,6 +56,9 @@ class Skeleton {
   // Null when there is no bone of that name.
   Bone* findBone(std::string_view name);
 
+  // GL pair a slot blend mode draws with (page images are premultiplied).
+  static BlendFunc blendFunc(SlotBlend blend);
+
   Color4F color;  // multiplies every slot's colour
 
  private:

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "platform/FileUtils.h"
 #include "platform/TextureCache.h"
+#include "render/PixmanCanvas.h"
 #include "scene/EngineContext.h"
 #include "skeleton/SkeletonJson.h"
 
@@ -31,6 +32,20 @@ std::string folderOf(const std::string& file) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
+// Slot modes the renderer cannot compose (multiply, screen) draw normally, with one log line.
+void useSupportedBlends(SkeletonData& data) {
+  int replaced = 0;
+  for (SlotData& slot : data.slots) {
+    if (PixmanCanvas::isSupported(Skeleton::blendFunc(slot.blend))) continue;
+    slot.blend = SlotBlend::Normal;
+    ++replaced;
+  }
+  if (replaced > 0) {
+    engine::log("Skeleton: \"%s\": %d slots use a blend mode drawn as normal",
+                data.fileName.c_str(), replaced);
+  }
+}
+
 }  // namespace
 
 RefPtr<SkeletonAnimation> SkeletonAnimation::createWithFile(const std::string& jsonFile,
@@ -47,6 +62,7 @@ RefPtr<SkeletonAnimation> SkeletonAnimation::createWithFile(const std::string& j
   if (!json) return nullptr;
   auto data = SkeletonJson::read(*json, atlas, scale, jsonFile);
   if (!data) return nullptr;
+  useSupportedBlends(*data);
   // A page that does not load leaves its regions undrawn; the cache has logged it.
   std::vector<RefPtr<Texture2D>> pages;
   for (const AtlasPage& page : atlas->pages()) {

@@ -533,9 +533,9 @@ class Loader {
 
 }  // namespace
 
-std::shared_ptr<const SkeletonData> SkeletonJson::read(std::string_view json,
-                                                       std::shared_ptr<const Atlas> atlas,
-                                                       float scale, const std::string& fileName) {
+std::shared_ptr<SkeletonData> SkeletonJson::read(std::string_view json,
+                                                 std::shared_ptr<const Atlas> atlas, float scale,
+                                                 const std::string& fileName) {
   auto data = std::make_shared<SkeletonData>();
   data->fileName = fileName;
   data->atlas = std::move(atlas);

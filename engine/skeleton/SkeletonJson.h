@@ -17,9 +17,9 @@ class SkeletonJson {
   // `scale` multiplies positions, lengths and sizes (not angles or scale values). `atlas` may be
   // null (attachments then have no region). Malformed input gives nullptr and one log line
   // naming `fileName`; a loaded file logs at most one line per kind of skipped content.
-  static std::shared_ptr<const SkeletonData> read(std::string_view json,
-                                                  std::shared_ptr<const Atlas> atlas, float scale,
-                                                  const std::string& fileName);
+  static std::shared_ptr<SkeletonData> read(std::string_view json,
+                                            std::shared_ptr<const Atlas> atlas, float scale,
+                                            const std::string& fileName);
 
   static constexpr std::size_t kMaxBytes = 32u << 20;
   static constexpr std::size_t kMaxBones = 1024;

@@ -102,6 +102,18 @@ TEST_F(ParticleSystemTest, MissingOrBrokenFilesGiveNullAndOneLogLine) {
   }
 }
 
+TEST_F(ParticleSystemTest, BlendPairsTheRendererCannotComposeDrawNormally) {
+  assets.write(
+      "fx/multiply.plist",
+      plist(replaced(replaced(kSparkleEntries, "<integer>770</integer>", "<integer>774</integer>"),
+                     "<key>blendFuncDestination</key><integer>1</integer>",
+                     "<key>blendFuncDestination</key><integer>771</integer>")));
+  auto system = ParticleSystem::create("fx/multiply.plist");
+  ASSERT_TRUE(system);
+  EXPECT_EQ(logLines().size(), 1u);
+  EXPECT_EQ(system->emitter().blendFunc(), engine::BlendFunc::alphaPremultiplied());
+}
+
 TEST_F(ParticleSystemTest, WithoutAPictureItRunsAndDrawsNothing) {
   assets.write("bare.plist", plist(replaced(kSparkleEntries, "spark.png", "gone.png")));
   auto system = ParticleSystem::create("bare.plist");

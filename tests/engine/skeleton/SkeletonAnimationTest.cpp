@@ -110,6 +110,22 @@ TEST_F(SkeletonAnimationTest, MissingOrBrokenFilesGiveNullAndOneLogLine) {
   }
 }
 
+TEST_F(SkeletonAnimationTest, SlotBlendModesTheRendererCannotComposeDrawNormally) {
+  std::string json = replaced(kFigureJson, R"("attachment": "torso" })",
+                              R"("attachment": "torso", "blend": "multiply" })");
+  json =
+      replaced(json, R"("attachment": "face" })", R"("attachment": "face", "blend": "additive" })");
+  assets.write("girls/blend.json", json);
+  auto node = SkeletonAnimation::createWithFile("girls/blend.json", "girls/figure.atlas", 1);
+  ASSERT_TRUE(node);
+  EXPECT_EQ(logLines().size(), 1u);
+  show(node);
+  const auto draws = drawn();
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].blend, engine::BlendFunc::alphaPremultiplied());
+  EXPECT_EQ(draws[1].blend, (engine::BlendFunc{engine::gl::ONE, engine::gl::ONE}));
+}
+
 TEST_F(SkeletonAnimationTest, AMissingPageImageLeavesItsRegionsUndrawn) {
   assets.write("lost.atlas", replaced(kFigureAtlas, "figure.png", "lost.png"));
   auto node = SkeletonAnimation::createWithFile("girls/figure.json", "lost.atlas", 1);
