@@ -39,15 +39,19 @@ Texture2D* loadTexture(EngineContext& context, const ParticleConfig& config,
                                ? plistFile + "#textureImageData"
                                : folderOf(plistFile) + config.textureFileName;
   if (Texture2D* cached = cache.textureForKey(name)) return cached;
-  if (!config.textureFileName.empty() && context.files().isFileExist(name)) {
+  // Each failing source has logged its own line.
+  const bool onDisk = !config.textureFileName.empty() && context.files().isFileExist(name);
+  if (onDisk) {
     if (Texture2D* texture = cache.addImage(name)) return texture;
   }
   if (!config.textureImageData.empty()) {
     const auto bytes = EmbeddedTexture::decode(config.textureImageData, plistFile);
     return bytes ? cache.addImageFromMemory(name, *bytes) : nullptr;
   }
-  engine::log("Particles: \"%s\" has no usable picture (\"%s\")", plistFile.c_str(),
-              config.textureFileName.c_str());
+  if (!onDisk) {
+    engine::log("Particles: \"%s\" has no usable picture (\"%s\")", plistFile.c_str(),
+                config.textureFileName.c_str());
+  }
   return nullptr;
 }
 

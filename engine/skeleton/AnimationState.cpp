@@ -13,7 +13,10 @@ float AnimationState::TrackEntry::animationTime() const {
   return std::min(trackTime, duration);
 }
 
-AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
+AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
+  // Entries handed out stay put when another track is first used.
+  tracks_.reserve(kMaxTracks);
+}
 
 AnimationState::Track* AnimationState::track(int index) {
   assert(index >= 0 && index < kMaxTracks && "track index out of range");

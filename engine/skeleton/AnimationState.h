@@ -29,7 +29,8 @@ class AnimationState {
   explicit AnimationState(std::shared_ptr<const SkeletonData> data);
 
   // Plays `name` on `track` now, dropping whatever the track held or had queued. Returns the
-  // entry, or null with one log line when there is no such animation.
+  // entry (valid until that track changes or the next update), or null with one log line when
+  // there is no such animation.
   TrackEntry* setAnimation(int track, const std::string& name, bool loop);
   // Queues `name` after the track's last entry: with delay > 0 it starts that many seconds after
   // the previous entry started; otherwise at the previous entry's end (for a looping entry the

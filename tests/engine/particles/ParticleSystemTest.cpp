@@ -114,6 +114,16 @@ TEST_F(ParticleSystemTest, BlendPairsTheRendererCannotComposeDrawNormally) {
   EXPECT_EQ(system->emitter().blendFunc(), engine::BlendFunc::alphaPremultiplied());
 }
 
+TEST_F(ParticleSystemTest, AnUndecodablePictureIsLoggedOnce) {
+  assets.write("fx/corrupt.png", "not a picture");
+  assets.write("fx/corrupt.plist", plist(replaced(kSparkleEntries, "spark.png", "corrupt.png")));
+  auto system = ParticleSystem::create("fx/corrupt.plist");
+  ASSERT_TRUE(system);
+  EXPECT_FALSE(system->getTexture());
+  ASSERT_EQ(logLines().size(), 1u);
+  EXPECT_TRUE(logContains("corrupt.png"));
+}
+
 TEST_F(ParticleSystemTest, WithoutAPictureItRunsAndDrawsNothing) {
   assets.write("bare.plist", plist(replaced(kSparkleEntries, "spark.png", "gone.png")));
   auto system = ParticleSystem::create("bare.plist");
