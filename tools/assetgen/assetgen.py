@@ -136,14 +136,18 @@ def main(argv=None):
             pool.join()
     shutil.rmtree(scratch_root, ignore_errors=True)
 
-    for name, err in failures:
-        print(f"assetgen: {name}: generator failed\n{err}", file=sys.stderr)
+    # Full tracebacks for the first few failures, one line each for the rest.
+    for i, (name, err) in enumerate(sorted(failures)):
+        text = err if i < 3 else err.strip().splitlines()[-1] + "\n"
+        print(f"assetgen: {name}: generator failed: {text}", end="", file=sys.stderr)
+    failed = {name for name, _ in failures}
     expected = [e.name for e in entries if e.name not in skipped]
-    missing = [n for n in expected if not os.path.isfile(os.path.join(out_dir, n))]
+    missing = [n for n in expected
+               if n not in failed and not os.path.isfile(os.path.join(out_dir, n))]
     for n in missing:
         print(f"assetgen: {n}: not written", file=sys.stderr)
     if failures or missing:
-        print(f"assetgen: {len(failures)} failed, {len(missing)} missing", file=sys.stderr)
+        print(f"assetgen: {len(failures)} failed, {len(missing)} not written", file=sys.stderr)
         return 1
 
     if not args.only:
