@@ -29,6 +29,8 @@ def assemble(assets, nodes, size=(1024, 768)):
         ax, ay = kw.get("anchor", (0.5, 0.5))
         z = kw.get("z", 0)
         if "parent" in kw:
+            if kw["parent"] < 0:  # relative: -1 is the node just before
+                kw = dict(kw, parent=i + kw["parent"])
             px, py, _ = placed[kw["parent"]]
             x, y = px + x, py + y
             z = nodes[kw["parent"]][3].get("z", 0) + kw.get("z", 0) * 1e-3
@@ -45,3 +47,20 @@ def assemble(assets, nodes, size=(1024, 768)):
             left, top = cx - im.width / 2, cy - im.height / 2
         page.alpha_composite(im, (int(round(left)), int(round(top))))
     return page
+
+
+_CANDY_ROWS = ((527, 1), (463, 2), (364, 3))
+LAYOUTS["water"] = (
+    [N(f"Phase1_background{n}.png", x, y, z=n) for n, (x, y) in
+     enumerate([(512, 539), (505, 434), (513, 342), (513, 239), (513, 156), (88, 384),
+                (935, 384), (512, 74)], 1)] +
+    [N(f"Phase1_candy{(i + r) % 4 + 1}.png", 140 + 190 * i + 60 * r, y, z=z)
+     for r, (y, z) in enumerate(_CANDY_ROWS) for i in range(4)] +
+    [N("phase1_progressBarBG.png", 510, 724, z=10),
+     N("phase1_progressBarInside.png", 536, 724, z=11, sx=0.6, anchor=(0, 0.5)),
+     N("phase1_01_Machine_Shooting_pipe.png", 500, 181, z=12, anchor=(0.5, 0), rot=20),
+     N("phase1_02_Machine_Stand.png", 499, 178, z=13),
+     N("phase1_03_Machine_Shadow.png", 46, 6, z=-1, parent=-1),
+     N("phase1_01_Timer.png", 967, 705, z=14),
+     N("phase1_03_Red_Part.png", 45, 55, z=1, parent=-1),
+     N("phase1_04_Clock-hand.png", 45, 55, z=2, parent=-2, anchor=(0.45, 0.19), rot=60)])
