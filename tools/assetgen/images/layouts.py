@@ -64,3 +64,37 @@ LAYOUTS["water"] = (
      N("phase1_01_Timer.png", 967, 705, z=14),
      N("phase1_03_Red_Part.png", 45, 55, z=1, parent=-1),
      N("phase1_04_Clock-hand.png", 45, 55, z=2, parent=-2, anchor=(0.45, 0.19), rot=60)])
+
+_SPA_FACE = [
+    N("phase2_spaview_i-Pad-Size.png", 512, 384, z=1, sx=1.3),
+    N("phase2_spaview_body.png", 515, 190, z=1),
+    N("phase2_spaview_Face.png", 515, 480, z=1),
+    N("phase2_spaview_Hair 1_Use.png", 519, 428, z=35),
+    N("phase2_spaview_L_Eye_White_Part.png", 445, 487, z=1),
+    N("phase2_spaview_R_Eye_White_Part.png", 595, 487, z=1),
+    N("phase2_spaview_Eye_Ball.png", 448 + 8, 483 + 6, z=34.5),
+    N("phase2_spaview_Eye_Ball.png", 595 + 8, 482 + 6, z=34.5),
+    N("phase2_eye_skinpart_L.png", 445, 495, z=34.6),
+    N("phase2_eye_skinpart_R.png", 598, 490, z=34.6),
+    N("phase2_spaview_eye_ani_L_1.png", 445, 482, z=35),
+    N("phase2_spaview_eye_ani_R_1.png", 598, 485, z=35),
+    N("phase2_spaview_Dots.png", 515, 480, z=1),
+] + [N("phase2_spaview_3 Pimple.png", x, y, z=30) for x, y in
+     ((545, 550), (505, 480), (577, 420), (416, 400), (601, 390), (508, 563), (612, 427))]
+_SPA_PAGE1 = [
+    N("phase2_spaview_Penal.png", 513, 94, z=39, sx=1.3),
+    N("phase2_spaview_1-Bottle_Penal.png", 310, 230, z=50),
+    N("phase2_spaview_2 Soap_Penal.png", 400, 160, z=50),
+    N("phase2_spaview_Towel_Penal.png", 570, 160, z=50),
+    N("phase2_spaview_Shower_Penal.png", 800, 100, z=50),
+    N("Next_Button.png", 980, 300, z=100),
+    N("setingBTN_setting.png", 60, 711, z=5000),
+]
+LAYOUTS["spa"] = _SPA_FACE + _SPA_PAGE1 + [N("phase2_spaview_Dirty-Maskl.png", 521, 465, z=35.5)]
+LAYOUTS["spa-closed-eyes-foam"] = (
+    [n if "eye_ani" not in n[0] else N(n[0].replace("_1.png", "_3.png"), n[1], n[2], **n[3])
+     for n in _SPA_FACE] +
+    [N("phase2_spaview_Soap-Mask.png", 521, 465, z=1.5),
+     N("phase2_spaview_3 Soap_Use.png", 600, 560, z=50),
+     N("phase2_spaview_Cuke-1_Use.png", 444, 483, z=50)])
+LAYOUTS["spa-gel"] = _SPA_FACE + [N("phase2_spaview_Creame-Mask.png", 521, 475, z=31)]

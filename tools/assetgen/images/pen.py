@@ -246,7 +246,8 @@ class Pen:
         self.paste(p.img, cx, cy, angle)
 
     def result(self):
-        return self.img.resize((int(round(self.w)), int(round(self.h))), Image.LANCZOS)
+        # box filter: plain area averaging, no ringing at edges
+        return self.img.resize((int(round(self.w)), int(round(self.h))), Image.BOX)
 
 
 def _frange(a0, a1, n):
