@@ -375,6 +375,12 @@ def _check_wrap(bone, keys):
                              "the shortest-arc rule would turn it the other way")
 
 
+def _attachment_key(k, old):
+    out = {"time": _num(k["time"])} if old or k["time"] else {}
+    out["name"] = k["name"]
+    return out
+
+
 def anim_json(a, unit, old):
     out = {}
     if a.slots:
@@ -383,9 +389,7 @@ def anim_json(a, unit, old):
             out["slots"][slot] = {}
             for kind, keys in tl.items():
                 if kind == "attachment":
-                    out["slots"][slot][kind] = [
-                        ({"time": _num(k["time"])} if old or k["time"] else {}) | {"name": k["name"]}
-                        for k in keys]
+                    out["slots"][slot][kind] = [_attachment_key(k, old) for k in keys]
                 else:
                     out["slots"][slot][kind] = [
                         _key(k, [("color", None, False)], old, unit, i == len(keys) - 1)
@@ -403,7 +407,7 @@ def anim_json(a, unit, old):
     return out
 
 
-def skeleton_json(stem, names, regions, unit, style, old):
+def skeleton_json(names, regions, unit, style, old):
     sizes = {r.name: r.orig for r in regions}
     atts = attachments(style)
     bones = []
@@ -499,5 +503,5 @@ def generate(entry, out_dir):
     text = atlas.atlas_text(page, regions, size, form=attrs.get("atlas", "3"),
                             lead_blank=attrs.get("lead_blank", "0") == "1")
     _write(os.path.join(out_dir, stem + ".atlas"), text.encode("utf-8"))
-    doc = skeleton_json(stem, names, regions, unit, style, old)
+    doc = skeleton_json(names, regions, unit, style, old)
     _write(os.path.join(out_dir, stem + ".json"), doc.encode("utf-8"))
