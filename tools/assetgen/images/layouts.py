@@ -98,3 +98,81 @@ LAYOUTS["spa-closed-eyes-foam"] = (
      N("phase2_spaview_3 Soap_Use.png", 600, 560, z=50),
      N("phase2_spaview_Cuke-1_Use.png", 444, 483, z=50)])
 LAYOUTS["spa-gel"] = _SPA_FACE + [N("phase2_spaview_Creame-Mask.png", 521, 475, z=31)]
+
+_MAKEUP = [
+    N("makeUp_BG_IPad.png", 512, 384, z=1, sx=1.3),
+    N("makeUp_Bottom Penal.png", 512, 91, z=5, sx=2),
+    N("makeUp_SidePenal.png", 990, 476, z=20),
+    N("makeUp_characterBody.png", 501, 203, z=1),
+    N("makeUp_characterFace.png", 498, 504, z=1),
+    N("makeUp_L_Eye_White_Part.png", 430, 501, z=2),
+    N("makeUp_R_Eye_White_Part.png", 578, 502, z=2),
+    N("makeUp_Lence3.png", 431 + 5, 498 - 3, z=2),
+    N("makeUpEye_Ball.png", 578 + 5, 497 - 3, z=2),
+    N("makeUp_OT_Left_Eyepart.png", 429, 505, z=2),
+    N("makeUp_OT_Right_Eyepart.png", 582, 508, z=2),
+    N("makeUp_EyeLash5.png", 503, 517, z=2),
+    N("makeUpHair4.png", 500, 458, z=3),
+    N("makeUp_EyeShadow2.png", 507, 507, z=1),
+    N("makeUp_Blusher3.png", 499, 421, z=1),
+    N("makeUp_Lips1.png", 500, 412, z=1),
+    N("makeUp_EarRing7.png", 501, 414, z=4),
+    N("makeUp_NeckLess1.png", 502, 299, z=1),
+    N("makeUpThumb1.png", 383, 165, z=21),
+    N("makeUpThumb2.png", 734, 170, z=21),
+    N("Next_Button.png", 850, 240, z=100),
+] + [N(f"makeU_LipsThumb{n}.png", 980, 235 + 1200 - 115 * n - 720, z=22) for n in range(1, 5)]
+LAYOUTS["makeup"] = _MAKEUP
+LAYOUTS["makeup-plain"] = [n for n in _MAKEUP if not any(
+    k in n[0] for k in ("EyeLash", "EyeShadow", "Blusher", "Lips", "EarRing", "NeckLess"))] + [
+    N("makeUp_L_Eye_Less.png", 426, 507, z=2), N("makeUp_R_Eye_Less.png", 582, 507, z=2)]
+
+
+def _dressup(items):
+    hair_pos = {1: (106, 60), 2: (105, 107), 3: (99, 110), 4: (99, 110), 5: (99, 93),
+                6: (103, 73), 7: (102, 70), 8: (99, 110), 9: (102, 89), 10: (110, 82)}
+    head_pos = {1: (103, 152), 2: (94, 184), 3: (104, 178), 4: (99, 172), 5: (14, 172),
+                6: (103, 191), 7: (16, 163), 8: (4, 168), 9: (123, 154), 10: (96, 174)}
+    hair, head, ear, neck, dress, shoe, bag, mk = items
+    nodes = [
+        N("dressup_I Pad Size.png", 512, 386, z=1, sx=1.3),
+        N("dressup_Side _penal.png", 879, 439, z=2)] + [
+        N(f"dressup_{k}_Button{'ON' if k == 5 else 'OFF'}.png", 944, 680 - 80 * (k - 1), z=3)
+        for k in range(1, 8)] + [
+        N("dressup_body.png", 473, 338, z=3),
+        N("dressup_Face.png", 468, 618, z=3.1)]
+    body, face = len(nodes) - 2, len(nodes) - 1
+    lens = f"Phase4_Lence{mk}.png" if mk else None
+    nodes += [N("dressup_L_Eye_White_Part.png", 63, 92, parent=face),
+              N("dressup_R_Eye_White_Part.png", 144, 91, parent=face),
+              N(lens or "dressup_L_Eye_Ball.png", 63 + 2, 84, parent=face),
+              N(lens or "dressup_R_Eye_Ball.png", 144 + 2, 84, parent=face),
+              N("L_Eye_Part.png", 66, 91, parent=face), N("R_Eye_Part.png", 145, 90, parent=face)]
+    if mk:
+        nodes += [N(f"Phase4_eyeShadow{mk}.png", 105, 91, parent=face, z=-0.5),
+                  N(f"Phase4_EyeLesh{mk}.png", 104, 98, parent=face, z=2),
+                  N(f"Phase4_Blusher{mk}.png", 103, 37, parent=face),
+                  N(f"Phase4_Lips{mk}.png", 102, 38, parent=face, z=1)]
+    else:
+        nodes += [N("dressup_L_Eye_Lash.png", 63, 92, parent=face, z=1),
+                  N("dressup_R_Eye_Lash.png", 144, 91, parent=face, z=1)]
+    nodes += [N(f"dressup_Hair {hair}_Use.png", *hair_pos[hair], parent=face, z=2)]
+    if head:
+        nodes += [N(f"dressup_Headset {head}_Use.png", *head_pos[head], parent=face, z=3)]
+    if ear:
+        nodes += [N(f"dressup_Earing {ear}_Use.png", 100, 47, parent=face, z=3)]
+    nodes += [N(f"dressup_Dress {dress}_Use.png", 165, 238, parent=body, z=1)]
+    if neck:
+        nodes += [N(f"dressup_Neckless {neck}_Use.png", 166, 381, parent=body, z=2)]
+    if shoe:
+        nodes += [N(f"dressup_Shoe {shoe}_Use.png", 164, 14, parent=body, z=1)]
+    if bag:
+        nodes += [N(f"dressup_Beg {bag}_Use.png", 12, 187, parent=body, z=1)]
+    nodes += [N(f"dressup_Dress {n}_Penal.png", 806, 170 + 50 + 115 * (9 - n) - 400, z=22)
+              for n in range(5, 10)]
+    return nodes
+
+
+LAYOUTS["dressup-plain"] = _dressup((10, 0, 0, 0, 8, 0, 0, 0))
+LAYOUTS["dressup"] = _dressup((2, 3, 7, 1, 3, 2, 2, 4))
+LAYOUTS["dressup-b"] = _dressup((8, 10, 4, 6, 7, 4, 5, 9))
