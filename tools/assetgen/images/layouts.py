@@ -176,3 +176,23 @@ def _dressup(items):
 LAYOUTS["dressup-plain"] = _dressup((10, 0, 0, 0, 8, 0, 0, 0))
 LAYOUTS["dressup"] = _dressup((2, 3, 7, 1, 3, 2, 2, 4))
 LAYOUTS["dressup-b"] = _dressup((8, 10, 4, 6, 7, 4, 5, 9))
+
+LAYOUTS["nails"] = (
+    [N("NailArtBg_2.png", 512, 384, z=1), N("big_hand_1.png", 369, 224, z=1)] +
+    [N(f"nailShap{s}_fingar{k}.png", x, y, z=2) for s, (k, (x, y)) in zip(
+        (1, 2, 3, 4, 5), enumerate(((433, 682), (347, 703), (272, 688), (187, 588),
+                                    (555, 485)), 1))] +
+    [N("nailArt_Side Penal.png", 885, 417, z=1), N("NailArtSidePenal.png", 715, 413, z=2)] +
+    [N(f"mainButtonThumb{n}.png", 877, 703 - 110 * n, z=10) for n in range(1, 5)] +
+    [N(f"thumb_Background{n}.png", 709, 715 - 100 * n, z=5) for n in range(1, 6)] +
+    [N("Indication2.png", 433, 682, z=500, sx=0.5, sy=0.5)])
+LAYOUTS["nails2"] = (
+    [N("NailArtBg_4.png", 512, 384, z=1), N("Apply all_Button.png", 448, 690, z=25),
+     N("Right _Button.png", 556, 690, z=25), N("bigFinger.png", 327, 257, z=2),
+     N("bigNail3.png", 325, 467, z=2), N("Nail-Stamp-1_Use.png", 326, 429, z=3),
+     N("3Nail tap 2_Use.png", 321, 609, z=3), N("Sticker Use_2.png", 250, 300, z=25),
+     N("nailArt_Side Penal.png", 885, 417, z=1), N("NailArtSidePenal.png", 715, 413, z=2),
+     N("Common_Dustbin.png", 205, 690, z=20)] +
+    [N(f"mainButtonThumb{n}.png", 877, 593 - 115 * (n - 5), z=10) for n in range(5, 9)] +
+    [N(f"thumb_nailPolice{n}.png", 710, 195 + 1200 - 115 * n - 690, z=22)
+     for n in range(1, 5)])
