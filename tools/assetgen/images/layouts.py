@@ -196,3 +196,61 @@ LAYOUTS["nails2"] = (
     [N(f"mainButtonThumb{n}.png", 877, 593 - 115 * (n - 5), z=10) for n in range(5, 9)] +
     [N(f"thumb_nailPolice{n}.png", 710, 195 + 1200 - 115 * n - 690, z=22)
      for n in range(1, 5)])
+
+LAYOUTS["kitchen"] = [
+    N("Food_VIEW_IPad Size.png", 512, 384, z=0),
+    N("Food_VIEW_1-Milk-Box.png", 516, 691, z=10), N("Food_VIEW_1 Floar-Box.png", 409, 686, z=10),
+    N("Food_VIEW_Egg on SHelf.png", 338, 655, z=10),
+    N("Food_VIEW_Popcorn-Packet.png", 133, 266, z=10),
+    N("Food_VIEW_2 MIlk Box Shadow.png", 530, 678, z=9),
+    N("Food_VIEW_2 Floar Box Shadow.png", 426, 671, z=9),
+    N("Food_VIEW_Egg Shadoe On shelf.png", 338, 655, z=9),
+    N("Food_VIEW_Popcorn-Shadow.png", 150, 253, z=9),
+    N("Food_VIEW_1-Bowl-Front.png", 728, 496, z=20), N("Food_VIEW_2_Bowl Back.png", 728, 502, z=3),
+    N("Food_VIEW_POPCORN_1 Bowl Front.png", 316, 213, z=10),
+    N("Food_VIEW_POPCORN_2 Bowl Back.png", 315, 235, z=3),
+    N("Food_VIEW_POPCORN_3 Bowl_shadow.png", 322, 224, z=2),
+    N("Food_VIEW_1_Grinder.png", 898, 530, z=2),
+    N("Food_VIEW_3_Main_Use.png", 18, 33, z=-1, parent=-1),
+    N("Food_VIEW_2_Grinder_Shadow.png", 886, 486, z=1),
+    N("Food_VIEW_1-Ovan.png", 131, 546, z=1), N("Food_VIEW_2-Ovan-Close-Door.png", 105, 537, z=3),
+    N("Food_VIEW_4 Red-Light.png", 196, 499, z=1, sx=1.3, sy=1.3),
+    N("Food_VIEW_02_Pancake_Plate.png", 520, 248, z=1),
+    N("Food_VIEW_01_Pancake_BIG_.png", 517, 248, z=2),
+    N("Food_VIEW_01_Pancake_BIG_.png", 517, 260, z=2),
+    N("Food_VIEW_01_fry_pan.png", 542, 490, z=2),
+    N("Food_VIEW_SMALL_PAN_ANIM_2.png", 99, 27, z=3, parent=-1),
+    N("Food_VIEW_SMALL_PAN_ANIM_3.png", 75, 41, z=3, parent=-2),
+    N("Food_VIEW_SMALL_PAN_ANIM_4.png", 36, 33, z=3, parent=-3),
+    N("Food_VIEW_SMALL_PAN_ANIM_5.png", 60, 18, z=3, parent=-4),
+    N("Food_VIEW_STAVE_01_off_btn.png", 556, 432, z=2),
+    N("Food_VIEW_1 Clock.png", 133, 400, z=200),
+    N("Food_VIEW_2 Clock hand.png", 44, 57, parent=-1, anchor=(0.5, 0.2), rot=120),
+    N("Food_VIEW_Milk 1.png", 700, 485, z=5, anchor=(0.2, 0.3)),
+    N("Food_VIEW_Floar In Bowl.png", 730, 515, z=15),
+    N("Food_VIEW_egg_in_bowl.png", 727, 525, z=16),
+    N("KIDS_EATTING_POPCORN_BOWL_ANIM_4.png", 312, 240, z=4),
+]
+LAYOUTS["party"] = [
+    N("KIDS_EATING_VIEW_I pad Size.png", 512, 384, z=0),
+    N("KIDS_EATING_VIEW_1 Table.png", 493, 202, z=1),
+    N("KIDS_EATING_VIEW_2 Table Shadow.png", 482, 156, z=0),
+    N("KIDS_EATING_VIEW_2 Jug Shadow.png", 311, 341, z=2),
+    N("KIDS_EATING_VIEW_Jug-Liquid-1.png", 300, 373, z=2),
+    N("KIDS_EATING_VIEW_PanCake Dish.png", 464, 336, z=2)] + [
+    N("KIDS_EATING_VIEW_Pan Cake on Dish.png", 461, 336 + 12 * k, z=2) for k in range(4)] + [
+    N("KIDS_EATING_VIEW_PANSYRUP_2.png", 60, 47, z=1, parent=-1),
+    N("KIDS_EATING_VIEW_Syrup BottleShadow.png", 607, 323, z=2),
+    N("KIDS_EATING_VIEW_Syrup Bottle.png", 603, 357, z=2)] + [
+    node for (gx, gy), (sx, sy) in (((207, 435), (224, 403)), ((464, 468), (480, 438)),
+                                    ((779, 428), (797, 398)))
+    for node in (N("KIDS_EATING_VIEW_Use_Glass.png", gx, gy, z=2),
+                 N("KIDS_EATING_VIEW_Glass-Juice.png", 38, 25, z=-1, parent=-1),
+                 N("KIDS_EATING_VIEW_Use_Glass_Shadow.png", sx, sy, z=1))] + [
+    N("KIDS_EATING_VIEW_1 Bowl Front.png", 710, 333, z=5),
+    N("KIDS_EATING_VIEW_2 Bowl Back.png", 55, 41, z=-2, parent=-1),
+    N("KIDS_EATING_VIEW_3 Bowl Shadow.png", 68, 31, z=-3, parent=-2)] + [
+    N("KIDS_EATING_VIEW_popcorn.png", x, y, z=-1, parent=-3 - i) for i, (x, y) in enumerate(
+        ((32, 38), (44, 27), (73, 29), (82, 39), (83, 48), (56, 51), (30, 50), (44, 42),
+         (80, 45), (73, 51)))] + [
+    N("KIDS_EATING_VIEW_Jug-3.png", 560, 600, z=50)]
