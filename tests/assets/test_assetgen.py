@@ -101,10 +101,29 @@ class NameCheck(unittest.TestCase):
 
 
 class Generation(unittest.TestCase):
-    def run_assetgen(self, manifest_dir, out, jobs="2"):
+    def run_assetgen(self, manifest_dir, out, jobs="2", art=None):
+        env = dict(os.environ, ASSETGEN_ART_DIR=art or os.path.join(manifest_dir, "no-art"))
         return subprocess.run([sys.executable, os.path.join(ASSETGEN, "assetgen.py"), "--out",
                                out, "--jobs", jobs, "--manifest", manifest_dir],
-                              capture_output=True, text=True)
+                              capture_output=True, text=True, env=env)
+
+    def test_artist_file_replaces_the_drawing(self):
+        from PIL import Image
+        with tempfile.TemporaryDirectory() as d:
+            man, art = os.path.join(d, "man"), os.path.join(d, "art")
+            os.makedirs(man)
+            os.makedirs(art)
+            with open(os.path.join(man, "images.txt"), "w") as f:
+                f.write("Phase1_candy1.png | size=96x64\n")
+            Image.new("RGBA", (96, 64), (255, 0, 0, 255)).save(os.path.join(art, "Phase1_candy1.png"))
+            r = self.run_assetgen(man, os.path.join(d, "out"), art=art)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            got = Image.open(os.path.join(d, "out", "Phase1_candy1.png")).convert("RGBA")
+            self.assertEqual(got.getpixel((10, 10)), (255, 0, 0, 255))
+            Image.new("RGBA", (90, 64)).save(os.path.join(art, "Phase1_candy1.png"))
+            r = self.run_assetgen(man, os.path.join(d, "out2"), art=art)
+            self.assertNotEqual(r.returncode, 0)
+            self.assertIn("96x64", r.stderr)
 
     def test_generates_deterministically_with_listing(self):
         with tempfile.TemporaryDirectory() as d:
