@@ -106,6 +106,10 @@ def snapshot(draw, box, ss=2):
 
 
 def fit(pen, img, cx, cy, wmax, hmax):
+    """Pastes what img shows (cropped to its opaque part) as large as fits in wmax x hmax."""
+    bb = img.getchannel("A").getbbox()
+    if bb:
+        img = img.crop(bb)
     f = min(wmax * pen.ss / img.width, hmax * pen.ss / img.height)
     pen.paste(img, cx, cy, scale=f)
 

@@ -279,7 +279,7 @@ def tip(pen, shape, n):
     pen.line([p for p in nail_outline(cx, cy, NAIL_W, NAIL_H, shape) if p[1] > top - 120],
              OUTLINE, 4)
     if n in (2, 4, 9):  # a gem that sits on the nail
-        pen.blob([(cx, top - 130), (cx + 14, top - 148), (cx, top - 166), (cx - 14, top - 148)],
+        pen.blob([(cx, top - 88), (cx + 14, top - 106), (cx, top - 124), (cx - 14, top - 106)],
                  (150, 220, 255), width=3)
 
 
