@@ -100,6 +100,22 @@ class NameCheck(unittest.TestCase):
                 check_names.check_sources(root, man, os.path.join(root, "ignore.txt")), 0)
 
 
+class SlotSizes(unittest.TestCase):
+    def test_pictures_of_one_slot_share_a_size(self):
+        from PIL import Image
+        entries = parse_manifest_text("a%d.png @ 1-2 | slot=s\nb.png | slot=s\n"
+                                      "n%d_x.png @ 1-2 | slot=t%d\nm%d_x.png @ 1-2 | slot=t%d\n",
+                                      "images")
+        sizes = {"a1.png": (4, 4), "a2.png": (4, 4), "b.png": (4, 4), "n1_x.png": (2, 2),
+                 "m1_x.png": (2, 2), "n2_x.png": (3, 3), "m2_x.png": (3, 3)}
+        with tempfile.TemporaryDirectory() as d:
+            for n, size in sizes.items():
+                Image.new("RGBA", size).save(os.path.join(d, n))
+            self.assertEqual(check_names.check_slots(d, entries), 0)
+            Image.new("RGBA", (5, 4)).save(os.path.join(d, "b.png"))
+            self.assertEqual(check_names.check_slots(d, entries), 1)
+
+
 class Generation(unittest.TestCase):
     def run_assetgen(self, manifest_dir, out, jobs="2", art=None):
         env = dict(os.environ, ASSETGEN_ART_DIR=art or os.path.join(manifest_dir, "no-art"))

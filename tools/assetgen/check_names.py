@@ -8,7 +8,9 @@
       pattern or a name it can produce. Names written at run time are listed in the ignore
       file (one per line, # comments).
   check_names.py generated --assets DIR [--max-mb 60]
-      Every manifest name exists in DIR, and DIR stays within the size budget.
+      Every manifest name exists in DIR, all pictures of one slot= (a sprite whose picture
+      is swapped; "%d" in the slot stands for the entry's number) have one size, and DIR
+      stays within the size budget.
 """
 
 import argparse
@@ -165,6 +167,7 @@ def check_generated(assets, manifest_dir, max_mb):
     missing = [e.name for e in entries if not os.path.isfile(os.path.join(assets, e.name))]
     for n in missing:
         print(f"{assets}: \"{n}\" was not generated")
+    bad_slots = check_slots(assets, [e for e in entries if e.name not in missing])
     total = 0
     for dirpath, _dirs, files in os.walk(assets):
         for fn in files:
@@ -173,7 +176,28 @@ def check_generated(assets, manifest_dir, max_mb):
     print(f"{len(entries)} manifest names, {mb:.1f} MB in {assets}")
     if mb > max_mb:
         print(f"asset directory is {mb:.1f} MB, over the budget of {max_mb} MB")
-    return 1 if missing or mb > max_mb else 0
+    return 1 if missing or bad_slots or mb > max_mb else 0
+
+
+def check_slots(assets, entries):
+    """Names the slots whose pictures differ in size; returns how many."""
+    from PIL import Image
+    slots = {}
+    for e in entries:
+        slot = e.attrs.get("slot")
+        if slot:
+            slot = slot.replace("%d", str(e.index)) if e.index is not None else slot
+            with Image.open(os.path.join(assets, e.name)) as im:
+                slots.setdefault(slot, []).append((e.name, im.size))
+    bad = 0
+    for slot, members in sorted(slots.items()):
+        first = members[0][1]
+        odd = [f"{n} {w}x{h}" for n, (w, h) in members if (w, h) != first]
+        if odd:
+            bad += 1
+            print(f"slot {slot}: {members[0][0]} is {first[0]}x{first[1]}, but " +
+                  ", ".join(odd))
+    return bad
 
 
 def main(argv=None):
