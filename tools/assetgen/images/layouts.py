@@ -254,3 +254,24 @@ LAYOUTS["party"] = [
         ((32, 38), (44, 27), (73, 29), (82, 39), (83, 48), (56, 51), (30, 50), (44, 42),
          (80, 45), (73, 51)))] + [
     N("KIDS_EATING_VIEW_Jug-3.png", 560, 600, z=50)]
+
+_MAIN = [N("mainscreen_I Pad Size.png", 512, 384),
+         N("mainscreen_title.png", 531, 482, z=1, anchor=(0.5, 0)),
+         N("mainscreen_play.png", 529, 390, z=1), N("mainscreen_radio.png", 728, 242),
+         N("mainscreen_multi.png", 63, 703)]
+LAYOUTS["main"] = _MAIN
+_LANG_POS = ((269, 594), (440, 594), (605, 594), (765, 594), (269, 393), (440, 393), (605, 393),
+             (765, 393), (269, 201), (440, 201), (605, 201))
+LAYOUTS["language"] = _MAIN + [
+    N("Popup_Transperent.png", 512, 384, z=500), N("PopUp_Box.png", 512, 384, z=500, rot=90),
+    N("PopUp_Close.png", 880, 691, z=500)] + [
+    N(f"Language_{n}.png", x, y, z=500, sx=0.6, sy=0.6) for n, (x, y) in enumerate(_LANG_POS)]
+LAYOUTS["level"] = [
+    N("levelscreen_ipad_bg.png", 512, 384), N("levelscreen_bg1.png", 512, 400, z=1)] + [
+    N(f"level_flower{n}.png", x, y, anchor=(0.6, 0.3)) for n, (x, y) in
+    enumerate(((93, 126), (100, 332), (963, 48), (977, 281)), 1)] + [
+    N(f"levelscreen_level{n}.png", x, y) for n, (x, y) in
+    enumerate(((323, 492), (534, 504), (737, 484), (313, 229), (532, 228), (739, 229)), 1)] + [
+    N("levelcloud1.png", 102, 684), N("levelcloud2.png", 882, 713),
+    N("mainscreen_multi.png", 63, 703, z=1), N("back_btn.png", 160, 703, z=1),
+    N("setingBTN_setting.png", 1100, 711)]
