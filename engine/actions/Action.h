@@ -53,10 +53,16 @@ class ActionInterval : public FiniteTimeAction {
   bool isDone() const override;
   void step(float dt) override;
   float getElapsed() const { return elapsed_; }
+  // Elapsed seconds in full precision.
+  double elapsedTime() const { return time_; }
+
+  // Slack for "has the time come": a 1 s action stepped in 1/60 s frames ends on frame 60.
+  static constexpr double kTimeEpsilon = 1e-6;
 
  protected:
   float elapsed_ = 0.0f;
   bool firstTick_ = true;
+  double time_ = 0.0;  // elapsed seconds, kept in double so long runs do not drift
 };
 
 // Completes on its first step.

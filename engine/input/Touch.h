@@ -12,7 +12,10 @@ class Touch {
  public:
   Touch() = default;
   Touch(int id, Vec2 viewLocation, Vec2 glLocation)
-      : id_(id), view_(viewLocation), previousView_(viewLocation), gl_(glLocation),
+      : id_(id),
+        view_(viewLocation),
+        previousView_(viewLocation),
+        gl_(glLocation),
         previousGl_(glLocation) {}
 
   int getID() const { return id_; }

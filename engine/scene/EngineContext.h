@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include <cstdint>
-
+#include "audio/AudioEngine.h"
 #include "core/Log.h"
 #include "core/Random.h"
 
@@ -68,6 +68,7 @@ class EngineContext {
   struct Parts;
   std::unique_ptr<Parts> parts_;
   EngineContext* previous_ = nullptr;
+  Log* previousLog_ = nullptr;
   double time_ = 0.0;
   Log log_;
   Random random_;

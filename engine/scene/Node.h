@@ -73,6 +73,18 @@ class Node : public Ref {
   void addChild(Node* child);
   void addChild(Node* child, int zOrder);
   void addChild(Node* child, int zOrder, int tag);
+  template <class N>
+  void addChild(const RefPtr<N>& child) {
+    addChild(static_cast<Node*>(child.get()));
+  }
+  template <class N>
+  void addChild(const RefPtr<N>& child, int zOrder) {
+    addChild(static_cast<Node*>(child.get()), zOrder);
+  }
+  template <class N>
+  void addChild(const RefPtr<N>& child, int zOrder, int tag) {
+    addChild(static_cast<Node*>(child.get()), zOrder, tag);
+  }
   void removeChild(Node* child, bool cleanup = true);
   void removeChildByTag(int tag, bool cleanup = true);
   void removeFromParent();
@@ -107,6 +119,11 @@ class Node : public Ref {
 
   // Actions (owned by the engine's action manager while they run).
   Action* runAction(Action* action);
+  template <class A>
+  A* runAction(const RefPtr<A>& action) {
+    runAction(static_cast<Action*>(action.get()));
+    return action.get();
+  }
   void stopAllActions();
   void stopAction(Action* action);
   void stopActionByTag(int tag);
@@ -145,6 +162,8 @@ class Node : public Ref {
   // Pause and resume this node's actions and callbacks (used by enter/exit).
   void pauseSchedulerAndActions();
   void resumeSchedulerAndActions();
+  // True while the node's actions and callbacks are held (not in the running scene, or paused).
+  bool isSchedulerPaused() const { return paused_; }
 
   // Drawing: visit() draws the subtree; draw() draws this node alone with its world transform.
   virtual void visit(Canvas& canvas, const AffineTransform& parentTransform);
@@ -176,6 +195,7 @@ class Node : public Ref {
   int zOrder_ = 0;
   unsigned arrival_ = 0;
   bool running_ = false;
+  bool paused_ = true;  // actions and callbacks held until the node enters the running scene
   bool childrenDirty_ = false;
   unsigned nextArrival_ = 0;
   Node* parent_ = nullptr;

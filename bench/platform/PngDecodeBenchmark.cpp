@@ -1,0 +1,166 @@
+// Decoding a full-screen 1024 × 768 picture with alpha: our libpng decoder next to libspng.
+#include <benchmark/benchmark.h>
+#include <spng.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/PngDecoder.h"
+#include "platform/PngEncoder.h"
+
+using engine::Image;
+
+namespace {
+
+// Premultiplied colour c at coverage a over transparent.
+std::uint32_t premultiplied(int a, int r, int g, int b) {
+  auto mul = [a](int c) {
+    const unsigned t = unsigned(c * a) + 0x80;
+    return static_cast<std::uint8_t>(((t >> 8) + t) >> 8);
+  };
+  return Image::argb(static_cast<std::uint8_t>(a), mul(r), mul(g), mul(b));
+}
+
+// Small deterministic grain, like the texture of painted art.
+int grain(int x, int y) {
+  std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return int((h >> 24) % 9) - 4;
+}
+
+// A placeholder-like picture: a grainy gradient sky, a transparent border, soft-edged discs
+// and a few flat panels, so the encoder sees smooth areas, noise and edges.
+Image makePicture() {
+  constexpr int kWidth = 1024, kHeight = 768;
+  Image image{kWidth, kHeight, std::vector<std::uint32_t>(kWidth * kHeight)};
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const bool border = x < 24 || y < 24 || x >= kWidth - 24 || y >= kHeight - 24;
+      const int n = grain(x, y);
+      const int r = 80 + y * 120 / kHeight + n, g = 140 + x * 80 / kWidth + n,
+                b = 230 - y * 60 / kHeight + n;
+      image.at(x, y) = border ? 0u : premultiplied(255, r, g, b);
+    }
+  }
+  struct Disc {
+    int cx, cy, radius, r, g, b, alpha;
+  };
+  const Disc discs[] = {{300, 300, 160, 250, 120, 170, 255},
+                        {640, 420, 220, 255, 220, 90, 180},
+                        {820, 180, 90, 120, 60, 200, 220},
+                        {160, 620, 120, 60, 200, 120, 140},
+                        {512, 384, 40, 255, 255, 255, 255}};
+  for (const Disc& d : discs) {
+    for (int y = std::max(0, d.cy - d.radius - 2); y < std::min(kHeight, d.cy + d.radius + 2);
+         ++y) {
+      for (int x = std::max(0, d.cx - d.radius - 2); x < std::min(kWidth, d.cx + d.radius + 2);
+           ++x) {
+        const double distance = std::hypot(x - d.cx, y - d.cy);
+        const double coverage = std::clamp(d.radius + 0.5 - distance, 0.0, 1.0);
+        const int a = static_cast<int>(coverage * d.alpha + 0.5);
+        if (a == 0) continue;
+        // Source over: s + d·(1 − αs), premultiplied.
+        const std::uint32_t src = premultiplied(a, d.r, d.g, d.b), dst = image.at(x, y);
+        auto over = [&](int shift) {
+          const int s = (src >> shift) & 0xff, t = (dst >> shift) & 0xff;
+          return static_cast<std::uint32_t>(s + (t * (255 - a) + 127) / 255) << shift;
+        };
+        image.at(x, y) = over(24) | over(16) | over(8) | over(0);
+      }
+    }
+  }
+  for (int i = 0; i < 6; ++i) {
+    for (int y = 560; y < 700; ++y) {
+      for (int x = 380 + i * 100; x < 460 + i * 100 && x < kWidth - 24; ++x) {
+        image.at(x, y) = premultiplied(200 + i * 10, 40 * i, 255 - 30 * i, 90);
+      }
+    }
+  }
+  return image;
+}
+
+const std::vector<std::uint8_t>& pictureBytes() {
+  static const std::vector<std::uint8_t> bytes = [] {
+    std::vector<std::uint8_t> out;
+    std::string reason;
+    if (!engine::PngEncoder::encode(makePicture(), out, reason)) {
+      std::fprintf(stderr, "cannot encode the benchmark picture: %s\n", reason.c_str());
+      std::abort();
+    }
+    return out;
+  }();
+  return bytes;
+}
+
+void setCounters(benchmark::State& state) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 1024 * 768 * 4);
+  state.counters["png_bytes"] = static_cast<double>(pictureBytes().size());
+}
+
+void BM_DecodeLibpngPremultiplied(benchmark::State& state) {
+  const auto& bytes = pictureBytes();
+  for (auto _ : state) {
+    Image image;
+    std::string reason;
+    if (!engine::PngDecoder::decode(bytes, image, reason)) state.SkipWithError(reason.c_str());
+    benchmark::DoNotOptimize(image.pixels.data());
+  }
+  setCounters(state);
+}
+BENCHMARK(BM_DecodeLibpngPremultiplied)->Unit(benchmark::kMillisecond);
+
+// libspng to straight RGBA8; with fromStraightRgba it makes the same Image as our decoder.
+bool decodeSpng(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
+  spng_ctx* ctx = spng_ctx_new(0);
+  bool ok = ctx && spng_set_png_buffer(ctx, bytes.data(), bytes.size()) == 0;
+  std::size_t size = 0;
+  ok = ok && spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
+  if (ok) rgba.resize(size);
+  ok = ok && spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
+  spng_ctx_free(ctx);
+  return ok;
+}
+
+void BM_DecodeSpngRgba8(benchmark::State& state) {
+  const auto& bytes = pictureBytes();
+  for (auto _ : state) {
+    std::vector<std::uint8_t> rgba;
+    if (!decodeSpng(bytes, rgba)) state.SkipWithError("spng decode failed");
+    benchmark::DoNotOptimize(rgba.data());
+  }
+  setCounters(state);
+}
+BENCHMARK(BM_DecodeSpngRgba8)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeSpngPremultiplied(benchmark::State& state) {
+  const auto& bytes = pictureBytes();
+  for (auto _ : state) {
+    std::vector<std::uint8_t> rgba;
+    if (!decodeSpng(bytes, rgba)) state.SkipWithError("spng decode failed");
+    Image image;
+    engine::PngDecoder::fromStraightRgba(rgba, 1024, 768, image);
+    benchmark::DoNotOptimize(image.pixels.data());
+  }
+  setCounters(state);
+}
+BENCHMARK(BM_DecodeSpngPremultiplied)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The straight-to-premultiplied pass alone, the part both premultiplied figures share.
+void BM_PremultiplyOnly(benchmark::State& state) {
+  std::vector<std::uint8_t> rgba;
+  decodeSpng(pictureBytes(), rgba);
+  Image image;
+  for (auto _ : state) {
+    engine::PngDecoder::fromStraightRgba(rgba, 1024, 768, image);
+    benchmark::DoNotOptimize(image.pixels.data());
+  }
+  setCounters(state);
+}
+BENCHMARK(BM_PremultiplyOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,299 @@
+#include "Script.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace desktop {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// Argument letters: s seconds, p point (x y), t target point, f finger id, n screenshot name,
+// h host callback with its argument rule.
+struct Syntax {
+  std::string_view word;
+  Kind kind;
+  std::string_view arguments;
+  std::string_view usage;
+};
+
+constexpr std::array kSyntax = {
+    Syntax{"wait", Kind::Wait, "s", "wait S"},
+    Syntax{"tap", Kind::Tap, "p", "tap X Y"},
+    Syntax{"down", Kind::Down, "fp", "down ID X Y"},
+    Syntax{"move", Kind::Move, "fp", "move ID X Y"},
+    Syntax{"up", Kind::Up, "fp", "up ID X Y"},
+    Syntax{"cancel", Kind::Cancel, "f", "cancel ID"},
+    Syntax{"drag", Kind::Drag, "pts", "drag X1 Y1 X2 Y2 S"},
+    Syntax{"back", Kind::Back, "", "back"},
+    Syntax{"background", Kind::Background, "", "background"},
+    Syntax{"foreground", Kind::Foreground, "", "foreground"},
+    Syntax{"host", Kind::Host, "h", "host NAME [ARG]"},
+    Syntax{"screenshot", Kind::Screenshot, "n", "screenshot NAME"},
+};
+
+struct HostCallback {
+  std::string_view name;
+  bool takesArgument;
+};
+
+constexpr std::array kHostCallbacks = {
+    HostCallback{"isAdColonyAdAvailable", false},
+    HostCallback{"AdColonyVideoShown", false},
+    HostCallback{"saveShareCallback", false},
+    HostCallback{"ScaleMyView", true},
+};
+
+// Longest wait or drag: a day of virtual time keeps frame counts far from overflow.
+constexpr double kMaxSeconds = 86400.0;
+constexpr int kMaxFingerId = 1000;
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::optional<double> parseNumber(std::string_view word) {
+  double value = 0.0;
+  const char* end = word.data() + word.size();
+  const char* first = word.data();
+  if (first != end && *first == '+') ++first;
+  const auto result = std::from_chars(first, end, value);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int> parseFinger(std::string_view word) {
+  int value = 0;
+  const char* end = word.data() + word.size();
+  const auto result = std::from_chars(word.data(), end, value);
+  if (result.ec != std::errc() || result.ptr != end || value < 0 || value > kMaxFingerId) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+const HostCallback* findHostCallback(std::string_view name) {
+  for (const HostCallback& callback : kHostCallbacks) {
+    if (callback.name == name) return &callback;
+  }
+  return nullptr;
+}
+
+class LineParser {
+ public:
+  LineParser(const Syntax& syntax, std::vector<std::string_view> words, int line)
+      : syntax_(syntax), words_(std::move(words)) {
+    command_.kind = syntax.kind;
+    command_.line = line;
+  }
+
+  std::optional<ScriptCommand> parse(std::string* message) {
+    for (char argument : syntax_.arguments) {
+      if (!take(argument, message)) return std::nullopt;
+    }
+    if (next_ < words_.size()) {
+      *message =
+          "unexpected \"" + std::string(words_[next_]) + "\"; usage: " + std::string(syntax_.usage);
+      return std::nullopt;
+    }
+    return command_;
+  }
+
+ private:
+  std::optional<std::string_view> word(std::string* message) {
+    if (next_ >= words_.size()) {
+      *message = "missing argument; usage: " + std::string(syntax_.usage);
+      return std::nullopt;
+    }
+    return words_[next_++];
+  }
+
+  std::optional<double> number(std::string* message) {
+    const auto w = word(message);
+    if (!w) return std::nullopt;
+    const auto value = parseNumber(*w);
+    if (!value) *message = "not a number: \"" + std::string(*w) + "\"";
+    return value;
+  }
+
+  bool takePoint(engine::Vec2& point, std::string* message) {
+    const auto x = number(message);
+    if (!x) return false;
+    const auto y = number(message);
+    if (!y) return false;
+    point = {static_cast<float>(*x), static_cast<float>(*y)};
+    return true;
+  }
+
+  bool takeSeconds(std::string* message) {
+    const auto s = number(message);
+    if (!s) return false;
+    if (*s < 0.0 || *s > kMaxSeconds) {
+      *message = "seconds out of range (0 to 86400)";
+      return false;
+    }
+    command_.seconds = *s;
+    return true;
+  }
+
+  bool takeFinger(std::string* message) {
+    const auto w = word(message);
+    if (!w) return false;
+    const auto id = parseFinger(*w);
+    if (!id) {
+      *message = "not a finger id (0 to 1000): \"" + std::string(*w) + "\"";
+      return false;
+    }
+    command_.finger = *id;
+    return true;
+  }
+
+  bool takeName(std::string* message) {
+    const auto w = word(message);
+    if (!w) return false;
+    if (!Script::isSafeName(*w)) {
+      *message = "screenshot name may hold only letters, digits, _ - and . (not first): \"" +
+                 std::string(*w) + "\"";
+      return false;
+    }
+    command_.name = std::string(*w);
+    return true;
+  }
+
+  bool takeHost(std::string* message) {
+    const auto w = word(message);
+    if (!w) return false;
+    const HostCallback* callback = findHostCallback(*w);
+    if (!callback) {
+      *message = "unknown host callback \"" + std::string(*w) + "\"";
+      return false;
+    }
+    command_.name = std::string(*w);
+    if (!callback->takesArgument) return true;
+    const auto argument = word(message);
+    if (!argument) {
+      *message = command_.name + " needs an argument";
+      return false;
+    }
+    command_.argument = std::string(*argument);
+    command_.hasArgument = true;
+    return true;
+  }
+
+  bool take(char argument, std::string* message) {
+    switch (argument) {
+      case 's':
+        return takeSeconds(message);
+      case 'p':
+        return takePoint(command_.point, message);
+      case 't':
+        return takePoint(command_.to, message);
+      case 'f':
+        return takeFinger(message);
+      case 'n':
+        return takeName(message);
+      case 'h':
+        return takeHost(message);
+    }
+    return false;
+  }
+
+  const Syntax& syntax_;
+  std::vector<std::string_view> words_;
+  std::size_t next_ = 1;
+  ScriptCommand command_;
+};
+
+// Finger bookkeeping a script must keep: a finger goes down once before it moves or lifts.
+bool checkFingers(const std::vector<ScriptCommand>& commands, ScriptError* error) {
+  std::set<int> down;
+  for (const ScriptCommand& c : commands) {
+    std::string message;
+    switch (c.kind) {
+      case Kind::Down:
+        if (!down.insert(c.finger).second) message = "is already down";
+        break;
+      case Kind::Move:
+        if (!down.count(c.finger)) message = "is not down";
+        break;
+      case Kind::Up:
+      case Kind::Cancel:
+        if (down.erase(c.finger) == 0) message = "is not down";
+        break;
+      case Kind::Tap:
+      case Kind::Drag:
+        if (down.count(0)) message = "is already down";
+        break;
+      default:
+        break;
+    }
+    if (!message.empty()) {
+      const int finger = (c.kind == Kind::Tap || c.kind == Kind::Drag) ? 0 : c.finger;
+      if (error) *error = {c.line, "finger " + std::to_string(finger) + " " + message};
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Script::isHostCallback(std::string_view name) { return findHostCallback(name) != nullptr; }
+
+bool Script::isSafeName(std::string_view name) {
+  if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::optional<Script> Script::parse(std::string_view text, ScriptError* error) {
+  Script script;
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+      line = line.substr(0, hash);
+    }
+    auto words = splitWords(line);
+    if (words.empty()) continue;
+    const Syntax* syntax = nullptr;
+    for (const Syntax& s : kSyntax) {
+      if (s.word == words.front()) syntax = &s;
+    }
+    if (!syntax) {
+      if (error) *error = {lineNumber, "unknown command \"" + std::string(words.front()) + "\""};
+      return std::nullopt;
+    }
+    std::string message;
+    auto command = LineParser(*syntax, std::move(words), lineNumber).parse(&message);
+    if (!command) {
+      if (error) *error = {lineNumber, message};
+      return std::nullopt;
+    }
+    script.commands_.push_back(std::move(*command));
+  }
+  if (!checkFingers(script.commands_, error)) return std::nullopt;
+  return script;
+}
+
+}  // namespace desktop

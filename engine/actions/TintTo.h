@@ -1,0 +1,23 @@
+#pragma once
+
+#include "actions/Action.h"
+#include "core/Color.h"
+
+namespace engine {
+
+// Changes the target's colour from its current value to `color` over the duration.
+class TintTo : public ActionInterval {
+ public:
+  static RefPtr<TintTo> create(float seconds, Color3B color);
+
+  void startWithTarget(Node* target) override;
+  void update(float t) override;
+  RefPtr<Action> clone() const override;
+
+ private:
+  TintTo() = default;
+  Color3B end_;
+  Color3B start_;
+};
+
+}  // namespace engine

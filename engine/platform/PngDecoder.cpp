@@ -1,0 +1,161 @@
+#include "platform/PngDecoder.h"
+
+#include <png.h>
+
+#include <cassert>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Everything the decode touches lives here, outside the frame that calls setjmp, so nothing
+// with a destructor is skipped or left indeterminate by libpng's longjmp.
+struct DecodeState {
+  std::span<const std::uint8_t> bytes;
+  std::size_t offset = 0;
+  std::string error;
+  Image image;  // libpng writes straight RGBA bytes into the pixel words, converted in place
+  std::vector<png_bytep> rows;
+};
+
+void onError(png_structp png, png_const_charp message) {
+  auto* state = static_cast<DecodeState*>(png_get_error_ptr(png));
+  if (state->error.empty()) state->error = message ? message : "decode error";
+  png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+void readBytes(png_structp png, png_bytep out, png_size_t count) {
+  auto* state = static_cast<DecodeState*>(png_get_io_ptr(png));
+  if (count > state->bytes.size() - state->offset) {
+    state->error = "truncated data";
+    png_longjmp(png, 1);
+  }
+  std::memcpy(out, state->bytes.data() + state->offset, count);
+  state->offset += count;
+}
+
+// Converts whatever the file holds to 8-bit RGBA.
+void requestRgba8(png_structp png, png_infop info) {
+  const png_byte colorType = png_get_color_type(png, info);
+  const png_byte bitDepth = png_get_bit_depth(png, info);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (bitDepth == 16) png_set_strip_16(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+    png_set_gray_to_rgb(png);
+  }
+  png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+}
+
+// Runs libpng; returns false with state.error set. Only trivial locals live in this frame.
+bool runDecode(png_structp png, png_infop info, DecodeState& state) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, &state, readBytes);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // Mutated files would almost never get past the checksums otherwise.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    state.error = "image too large (" + std::to_string(width) + " x " + std::to_string(height) +
+                  ", limit " + std::to_string(kMaxImageSide) + ")";
+    return false;
+  }
+  requestRgba8(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
+    state.error = "unsupported pixel layout";
+    return false;
+  }
+  state.image.width = static_cast<int>(width);
+  state.image.height = static_cast<int>(height);
+  state.image.pixels.resize(static_cast<std::size_t>(width) * height);
+  auto* bytes = reinterpret_cast<png_bytep>(state.image.pixels.data());
+  state.rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) {
+    state.rows[y] = bytes + static_cast<std::size_t>(y) * width * 4;
+  }
+  png_read_image(png, state.rows.data());
+  png_read_end(png, nullptr);
+  return true;
+}
+
+std::uint8_t premultiply(std::uint8_t channel, std::uint8_t alpha) {
+  const unsigned t = unsigned(channel) * alpha + 0x80;
+  return static_cast<std::uint8_t>(((t >> 8) + t) >> 8);
+}
+
+// src may be the bytes of dst itself: each pixel is read before its word is written.
+void straightToPremultiplied(const std::uint8_t* src, std::uint32_t* dst, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i, src += 4) {
+    const std::uint8_t r = src[0], g = src[1], b = src[2], a = src[3];
+    // Opaque and empty pixels dominate real pictures and need no multiplies.
+    if (a == 255) {
+      dst[i] = Image::argb(255, r, g, b);
+    } else if (a == 0) {
+      dst[i] = 0;
+    } else {
+      dst[i] = Image::argb(a, premultiply(r, a), premultiply(g, a), premultiply(b, a));
+    }
+  }
+}
+
+}  // namespace
+
+bool PngDecoder::decode(std::span<const std::uint8_t> bytes, Image& out, std::string& reason) {
+  out = Image{};
+  if (bytes.empty()) {
+    reason = "empty file";
+    return false;
+  }
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    reason = bytes.size() < 8 && png_sig_cmp(bytes.data(), 0, bytes.size()) == 0 ? "truncated data"
+                                                                                 : "not a PNG file";
+    return false;
+  }
+  DecodeState state;
+  state.bytes = bytes;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(png ? &png : nullptr, nullptr, nullptr);
+    reason = "out of memory";
+    return false;
+  }
+  const bool ok = runDecode(png, info, state);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok) {
+    reason = state.error.empty() ? "decode error" : state.error;
+    return false;
+  }
+  out = std::move(state.image);
+  straightToPremultiplied(reinterpret_cast<const std::uint8_t*>(out.pixels.data()),
+                          out.pixels.data(), out.pixels.size());
+  return true;
+}
+
+void PngDecoder::fromStraightRgba(std::span<const std::uint8_t> rgba, int width, int height,
+                                  Image& out) {
+  const std::size_t count = static_cast<std::size_t>(width) * height;
+  assert(width > 0 && height > 0 && rgba.size() >= count * 4);
+  if (width <= 0 || height <= 0 || rgba.size() < count * 4) {
+    out = Image{};
+    return;
+  }
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(count);
+  straightToPremultiplied(rgba.data(), out.pixels.data(), count);
+}
+
+}  // namespace engine

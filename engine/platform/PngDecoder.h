@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/Image.h"
+
+namespace engine {
+
+// PNG bytes to a premultiplied ARGB Image. Every colour type and bit depth is accepted;
+// pictures wider or taller than kMaxImageSide are refused before any pixel memory is taken.
+class PngDecoder {
+ public:
+  // False and a short reason ("truncated data", "not a PNG file", …) when the bytes are not a
+  // usable picture; out is left empty then.
+  static bool decode(std::span<const std::uint8_t> bytes, Image& out, std::string& reason);
+  // Straight-alpha RGBA8 pixels (width × height × 4 bytes, top row first) to out.
+  static void fromStraightRgba(std::span<const std::uint8_t> rgba, int width, int height,
+                               Image& out);
+};
+
+}  // namespace engine

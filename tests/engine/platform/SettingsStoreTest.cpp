@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "PlatformFixtures.h"
+#include "platform/SettingsStore.h"
+
+using engine::SettingsStore;
+using fixtures::LogCapture;
+using fixtures::TempDir;
+
+TEST(SettingsStore, AbsentKeysGiveTheCallersDefault) {
+  SettingsStore store;
+  EXPECT_FALSE(store.getBoolForKey("IsLocalAppLanguage", false));
+  EXPECT_TRUE(store.getBoolForKey("IsLocalAppLanguage", true));
+  EXPECT_EQ(store.getIntegerForKey("MyMultiLanguageID", 0), 0);
+  EXPECT_EQ(store.getFloatForKey("Scale_Ratio", 0.0f), 0.0f);
+  EXPECT_EQ(store.getStringForKey("name", "none"), "none");
+}
+
+TEST(SettingsStore, WrongTypeGivesTheDefault) {
+  SettingsStore store;
+  store.setIntegerForKey("MyMultiLanguageID", 3);
+  store.setBoolForKey("Ad_Gravity_Bottom", true);
+  EXPECT_EQ(store.getFloatForKey("MyMultiLanguageID", -1.0f), -1.0f);
+  EXPECT_FALSE(store.getBoolForKey("MyMultiLanguageID", false));
+  EXPECT_EQ(store.getIntegerForKey("Ad_Gravity_Bottom", 7), 7);
+  EXPECT_EQ(store.getStringForKey("Ad_Gravity_Bottom", "x"), "x");
+}
+
+TEST(SettingsStore, FlushAndReloadKeepEveryType) {
+  TempDir dir;
+  {
+    SettingsStore store(dir.path());
+    store.setBoolForKey("IsLocalAppLanguage", true);
+    store.setIntegerForKey("MyMultiLanguageID", 5);
+    store.setFloatForKey("Scale_Ratio", 1.0f);
+    store.setFloatForKey("third", 0.1f);
+    store.setStringForKey("text", "a \"quoted\" line");
+    ASSERT_TRUE(store.flush());
+  }
+  SettingsStore reloaded(dir.path());
+  EXPECT_TRUE(reloaded.getBoolForKey("IsLocalAppLanguage", false));
+  EXPECT_EQ(reloaded.getIntegerForKey("MyMultiLanguageID", 0), 5);
+  // 1.0 stays a float, not an integer, across the file.
+  EXPECT_EQ(reloaded.getFloatForKey("Scale_Ratio", 0.0f), 1.0f);
+  EXPECT_EQ(reloaded.getIntegerForKey("Scale_Ratio", -1), -1);
+  EXPECT_EQ(reloaded.getFloatForKey("third", 0.0f), 0.1f);
+  EXPECT_EQ(reloaded.getStringForKey("text"), "a \"quoted\" line");
+}
+
+TEST(SettingsStore, WriteObserverSeesFormattedValues) {
+  SettingsStore store;
+  std::vector<std::string> writes;
+  store.setWriteObserver([&](const std::string& key, const std::string& value) {
+    writes.push_back(key + " = " + value);
+  });
+  store.setBoolForKey("Ad_Gravity_Bottom", true);
+  store.setIntegerForKey("MyMultiLanguageID", 4);
+  store.setFloatForKey("Scale_Ratio", 0.85f);
+  store.setFloatForKey("one", 1.0f);
+  store.setStringForKey("s", "hi");
+  EXPECT_EQ(writes, (std::vector<std::string>{"Ad_Gravity_Bottom = true", "MyMultiLanguageID = 4",
+                                              "Scale_Ratio = 0.85", "one = 1", "s = \"hi\""}));
+}
+
+TEST(SettingsStore, StaleTemporaryFileFromAnInterruptedFlushIsIgnored) {
+  TempDir dir;
+  {
+    SettingsStore store(dir.path());
+    store.setIntegerForKey("MyMultiLanguageID", 2);
+    ASSERT_TRUE(store.flush());
+  }
+  // A crash between writing the temporary file and the rename leaves half a file behind.
+  dir.write(".settings.json.tmp.AbC123", "{\"MyMultiLanguageID\": 9");
+  SettingsStore store(dir.path());
+  EXPECT_EQ(store.getIntegerForKey("MyMultiLanguageID", 0), 2);
+  store.setIntegerForKey("MyMultiLanguageID", 3);
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(SettingsStore(dir.path()).getIntegerForKey("MyMultiLanguageID", 0), 3);
+}
+
+namespace {
+
+// Caps the size of files this process may write, so a write fails half-way like on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int);
+};
+
+}  // namespace
+
+TEST(SettingsStore, FailedFlushLeavesTheEarlierFileIntact) {
+  TempDir dir;
+  SettingsStore store(dir.path());
+  store.setIntegerForKey("MyMultiLanguageID", 2);
+  ASSERT_TRUE(store.flush());
+  const std::string before = dir.read("settings.json");
+  store.setStringForKey("long", std::string(4096, 'x'));
+  LogCapture logs;
+  {
+    FileSizeLimit limit(100);
+    EXPECT_FALSE(store.flush());
+  }
+  EXPECT_EQ(dir.read("settings.json"), before);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"settings.json"});  // no temporary left
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_NE(logs.lines()[0].find("settings.json"), std::string::npos);
+  EXPECT_EQ(SettingsStore(dir.path()).getIntegerForKey("MyMultiLanguageID", 0), 2);
+}
+
+TEST(SettingsStore, FlushIntoAMissingDirectoryFails) {
+  TempDir dir;
+  dir.write("blocker", "a plain file where the directory should be");
+  SettingsStore store(dir.file("blocker/inner"));
+  store.setBoolForKey("k", true);
+  LogCapture logs;
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(logs.lines().size(), 1u);
+}
+
+struct BadFile {
+  const char* label;
+  const char* contents;
+};
+
+class SettingsStoreBadFile : public testing::TestWithParam<BadFile> {};
+
+TEST_P(SettingsStoreBadFile, ReadsAsEmptyIsKeptAsideAndLogged) {
+  TempDir dir;
+  dir.write("settings.json", GetParam().contents);
+  LogCapture logs;
+  SettingsStore store(dir.path());
+  EXPECT_TRUE(store.values().empty());
+  EXPECT_FALSE(dir.exists("settings.json"));
+  EXPECT_EQ(dir.read("settings.json.corrupt"), GetParam().contents);
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_NE(logs.lines()[0].find(dir.file("settings.json")), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreBadFile,
+                         testing::Values(BadFile{"truncated", "{\"IsLocalAppLanguage\": tr"},
+                                         BadFile{"garbage", "\x89PNG\r\n\x1a\n\xff\xfe"},
+                                         BadFile{"empty", ""}, BadFile{"array", "[1, 2, 3]"},
+                                         BadFile{"number", "42"}),
+                         [](const testing::TestParamInfo<BadFile>& info) {
+                           return info.param.label;
+                         });
+
+TEST(SettingsStore, SecondCorruptFileGetsACounter) {
+  TempDir dir;
+  dir.write("settings.json.corrupt", "older");
+  dir.write("settings.json", "{{{");
+  LogCapture logs;
+  SettingsStore store(dir.path());
+  EXPECT_EQ(dir.read("settings.json.corrupt"), "older");
+  EXPECT_EQ(dir.read("settings.json.corrupt.1"), "{{{");
+}
+
+TEST(SettingsStore, EntriesOfUnsupportedTypesAreDroppedOthersKept) {
+  TempDir dir;
+  dir.write("settings.json",
+            R"({"a": true, "b": null, "c": [1], "d": {"x": 1}, "e": 99999999999, "f": 2})");
+  LogCapture logs;
+  SettingsStore store(dir.path());
+  EXPECT_EQ(store.values().size(), 2u);
+  EXPECT_TRUE(store.getBoolForKey("a"));
+  EXPECT_EQ(store.getIntegerForKey("f"), 2);
+  EXPECT_EQ(logs.lines().size(), 1u);
+  EXPECT_TRUE(dir.exists("settings.json"));
+}
+
+TEST(SettingsStore, ParseReportsAReason) {
+  std::string reason;
+  EXPECT_FALSE(SettingsStore::parse("{\"a\":", &reason));
+  EXPECT_FALSE(reason.empty());
+  const auto values = SettingsStore::parse(R"({"a": 1.5, "b": "x", "c": false, "d": -3})");
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->at("a"), SettingsStore::Value(1.5f));
+  EXPECT_EQ(values->at("b"), SettingsStore::Value(std::string("x")));
+  EXPECT_EQ(values->at("c"), SettingsStore::Value(false));
+  EXPECT_EQ(values->at("d"), SettingsStore::Value(-3));
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "PlatformFixtures.h"
+#include "platform/FileUtils.h"
+#include "platform/TextureCache.h"
+
+using engine::Image;
+using engine::RefPtr;
+using engine::Texture2D;
+using engine::TextureCache;
+using fixtures::LogCapture;
+using fixtures::RawPng;
+using fixtures::TempDir;
+
+namespace {
+
+std::vector<std::uint8_t> twoByOnePng() {
+  RawPng png;
+  png.width = 2;
+  png.colorType = 2;
+  png.rows = {255, 0, 0, 0, 255, 0};
+  return png.bytes();
+}
+
+class TextureCacheTest : public testing::Test {
+ protected:
+  TextureCacheTest() : files(assets.path(), writable.path()), cache(files) {
+    assets.write("Chinese(Simplified).png", twoByOnePng());
+    assets.write("broken.png", "\x89PNG\r\n\x1a\n not really");
+    files.setMissingFileObserver([this](const std::string& name) { missing.push_back(name); });
+  }
+  TempDir assets;
+  TempDir writable;
+  engine::FileUtils files;
+  TextureCache cache;
+  std::vector<std::string> missing;
+};
+
+}  // namespace
+
+TEST_F(TextureCacheTest, LoadsOnceAndReturnsTheSamePointer) {
+  Texture2D* first = cache.addImage("Chinese(Simplified).png");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->pixelsWide(), 2);
+  EXPECT_EQ(first->image().at(1, 0), Image::argb(255, 0, 255, 0));
+  EXPECT_EQ(first->name(), "Chinese(Simplified).png");
+  assets.write("Chinese(Simplified).png", "changed on disk, still cached");
+  EXPECT_EQ(cache.addImage("Chinese(Simplified).png"), first);
+  EXPECT_EQ(cache.textureForKey("Chinese(Simplified).png"), first);
+}
+
+TEST_F(TextureCacheTest, MissingFileIsNullWithOneLogLineAndAReport) {
+  LogCapture logs;
+  EXPECT_EQ(cache.addImage("nothing here.png"), nullptr);
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_NE(logs.lines()[0].find("\"nothing here.png\""), std::string::npos);
+  EXPECT_NE(logs.lines()[0].find("not found"), std::string::npos);
+  EXPECT_EQ(missing, std::vector<std::string>{"nothing here.png"});
+  EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST_F(TextureCacheTest, UndecodableFileIsNullWithOneLogLineNamingTheReason) {
+  LogCapture logs;
+  EXPECT_EQ(cache.addImage("broken.png"), nullptr);
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_NE(logs.lines()[0].find("\"broken.png\""), std::string::npos);
+  EXPECT_TRUE(missing.empty());
+}
+
+TEST_F(TextureCacheTest, RemovingKeepsTexturesAHolderRetains) {
+  RefPtr<Texture2D> held = cache.addImage("Chinese(Simplified).png");
+  cache.removeAllTextures();
+  EXPECT_EQ(cache.size(), 0u);
+  EXPECT_EQ(cache.textureForKey("Chinese(Simplified).png"), nullptr);
+  EXPECT_EQ(held->pixelsWide(), 2);  // still alive through the holder
+  Texture2D* reloaded = cache.addImage("Chinese(Simplified).png");
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_NE(reloaded, held.get());
+  cache.removeTextureForKey("Chinese(Simplified).png");
+  EXPECT_EQ(cache.textureForKey("Chinese(Simplified).png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, ImagesFromMemoryAreCachedUnderTheirKey) {
+  const auto bytes = twoByOnePng();
+  Texture2D* texture = cache.addImageFromMemory("fire.plist", bytes);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(cache.textureForKey("fire.plist"), texture);
+  LogCapture logs;
+  EXPECT_EQ(cache.addImageFromMemory("bad.plist", std::vector<std::uint8_t>{1, 2, 3}), nullptr);
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_NE(logs.lines()[0].find("\"bad.plist\""), std::string::npos);
+}
+
+TEST_F(TextureCacheTest, PicturesSavedInTheWritableDirectoryLoadByFullPath) {
+  writable.write("ImagePhoto1.png", twoByOnePng());
+  EXPECT_NE(cache.addImage(files.writableDirectory() + "ImagePhoto1.png"), nullptr);
+}
