@@ -136,6 +136,11 @@ def read_ignores(path):
 class Names:
     def __init__(self, entries):
         self.names = {e.name for e in entries}
+        # A skeleton entry also writes its atlas and page beside the JSON.
+        for e in entries:
+            if e.source == "skeletons" and e.name.endswith(".json"):
+                stem = e.name[: -len(".json")]
+                self.names.update({stem + ".atlas", stem + ".png"})
         self.patterns = {e.pattern for e in entries if e.pattern}
 
     def knows(self, literal):
