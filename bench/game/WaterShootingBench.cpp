@@ -12,6 +12,7 @@
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 namespace {
 
@@ -56,11 +57,25 @@ struct WaterBench {
     frames(8 * kFramesPerSecond);
   }
 
-  // A shot into the open now and then keeps the spray animation in the frame.
+  // Now and then a shot at a candy in the open (a hit with its burst), else into the open.
   void shootNowAndThen() {
     if (framesSinceStart % 30 != 0) return;
-    director().handleTouchesBegin({0}, {director().convertToUI({700, 300})});
-    director().handleTouchesEnd({0}, {director().convertToUI({700, 300})});
+    engine::Vec2 target{700, 300};
+    if (auto* game = runningGame()) {
+      for (int i = 0; i < Phase1_WaterShooting::kCandyCount; ++i) {
+        const engine::Sprite* candy = game->getCandy(i);
+        const float x = candy->getPositionX();
+        if (candy->getOpacity() == 255 && x > 200 && x < 800) target = candy->getPosition();
+      }
+    }
+    director().handleTouchesBegin({0}, {director().convertToUI(target)});
+    director().handleTouchesEnd({0}, {director().convertToUI(target)});
+  }
+
+  Phase1_WaterShooting* runningGame() {
+    engine::Scene* scene = director().getRunningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<Phase1_WaterShooting*>(scene->getChildren().front().get());
   }
 };
 
