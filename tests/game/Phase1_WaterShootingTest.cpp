@@ -470,6 +470,16 @@ TEST_F(Phase1_WaterShootingTest, EveryTapRestartsTheWaterSoundForFourTenths) {
   EXPECT_FALSE(audio().isEffectPlaying(water[0]));
 }
 
+TEST_F(Phase1_WaterShootingTest, TouchEndsOnlyRecordThePointAndWriteNoPositionLog) {
+  startAndWait();
+  clearLog();
+  press(0, {300, 250});
+  move(0, {320, 260});
+  release(0, {340, 270});
+  EXPECT_FALSE(logContains("ccp("));
+  EXPECT_EQ(playCount("WATER PIPE.mp3"), 1);  // only the touch that began shoots
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hits and misses
 
