@@ -7,6 +7,13 @@ package org.vellamoor.engine;
 public final class EngineRenderer {
   private EngineRenderer() {}
 
+  /**
+   * The device language as a lowercase two-letter code (the locale's language). Call it before
+   * {@link #nativeInit} and again whenever the locale changes; the game reads it at launch and
+   * each time the main screen is built.
+   */
+  public static native void nativeSetDeviceLanguage(String code);
+
   /** The drawing surface exists (first start) or was re-created, in pixels. */
   public static native void nativeInit(int width, int height);
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+
+#include "GameState.h"
+#include "actions/Action.h"
+#include "core/Geometry.h"
+#include "core/Ref.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+
+// Patterns every screen repeats: design positions, the scale rules, the button pulse, touch
+// locks and parking out of play. Append new helpers; never change the meaning of existing ones.
+namespace ScreenKit {
+
+// Raw point where sprites out of play are parked.
+constexpr engine::Vec2 kParked{100000.0f, 1000000.0f};
+
+// A design position (x, y) placed as (x · POSX, y · POSY).
+inline engine::Vec2 design(float x, float y) { return {x * POSX(), y * POSY()}; }
+// Uniform scale of buttons and characters: (POSX + POSY) / 2.
+inline float baseScale() { return BaseScale(); }
+
+// Scale x = factor · POSX, y = factor · POSY (backgrounds, decorations, most sprites).
+void setScreenScale(engine::Node* node, float factor = 1.0f);
+// Uniform scale factor · baseScale() (buttons, characters).
+void setBaseScale(engine::Node* node, float factor = 1.0f);
+
+// After `delay` s: scale to factor × base in `seconds`, then back to base in `seconds`.
+engine::RefPtr<engine::ActionInterval> pulseAction(float factor = 1.1f, float seconds = 0.2f,
+                                                   float delay = 0.0f);
+// The same with separate axes: to `peak`, then back to `rest` (scale x, scale y).
+engine::RefPtr<engine::ActionInterval> pulseAction(engine::Vec2 peak, engine::Vec2 rest,
+                                                   float seconds, float delay = 0.0f);
+// Runs pulseAction(factor, seconds, delay) on node; returns the running action.
+engine::Action* pulse(engine::Node* node, float factor = 1.1f, float seconds = 0.2f,
+                      float delay = 0.0f);
+
+// Touches of the layer off now and back on `seconds` later through its member `unlock`
+// (which calls setTouchEnabled(true)); a pending unlock keeps its time.
+template <class L>
+void lockTouches(L* layer, float seconds, void (L::*unlock)()) {
+  layer->setTouchEnabled(false);
+  layer->scheduleOnce(unlock, seconds);
+}
+
+// Moves a node far off screen instead of removing it.
+inline void park(engine::Node* node) { node->setPosition(kParked); }
+inline bool isParked(const engine::Node* node) { return node->getPosition() == kParked; }
+
+// Whether a point of the node's parent space lies in its bounding box. Placeholders (pictures
+// that failed to load, size 0) never hit.
+bool hits(const engine::Node* node, engine::Vec2 pointInParent);
+
+// Particle and skeleton nodes as the screens use them (load by file, start, stop, restart;
+// skeletons with a looping animation). One place to adapt to the engine's nodes.
+engine::RefPtr<engine::Node> makeParticle(const std::string& plistFile);
+void particleStop(engine::Node* particle);
+void particleRestart(engine::Node* particle);
+bool particleIsActive(const engine::Node* particle);
+// Restarts a particle once per call (also for a stopped one) and counts the restarts.
+int particleRestarts(const engine::Node* particle);
+const std::string& particleFile(const engine::Node* particle);
+
+// Skeleton from its JSON and atlas at scale 1, set to the setup pose, playing `animation` on
+// track 0 (looping when `loop`).
+engine::RefPtr<engine::Node> makeSkeleton(const std::string& jsonFile, const std::string& atlasFile,
+                                          const std::string& animation, bool loop);
+const std::string& skeletonAnimation(const engine::Node* skeleton);
+
+}  // namespace ScreenKit

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/AudioEngine.h"
+#include "core/Canvas.h"
+#include "core/Geometry.h"
+
+class AppDelegate;
+
+namespace engine {
+class EngineContext;
+}
+
+namespace vellamoor {
+
+// The game as a host drives it, in C++: the renderer entry points (surface init, one frame,
+// touches, back key, pause and resume). The JNI natives of the engine's renderer class forward to
+// the library's process game (GameEntry::process()); the desktop driver owns one of its own.
+// Everything runs on the rendering thread.
+class GameEntry {
+ public:
+  struct Options {
+    std::string assetDirectory;     // used when the entry makes the engine context
+    std::string writableDirectory;  // likewise; empty: the engine's default
+    std::uint64_t seed = 1;
+    std::unique_ptr<engine::AudioEngine> audio;  // null: the recording (silent) back end
+    std::string language = "en";                 // device language, two-letter code
+  };
+
+  GameEntry();
+  explicit GameEntry(Options options);
+  ~GameEntry();
+  GameEntry(const GameEntry&) = delete;
+  GameEntry& operator=(const GameEntry&) = delete;
+
+  // The game the JNI natives drive (one per loaded library).
+  static GameEntry& process();
+
+  // Before the first init: where the engine context made by init finds its files and plays.
+  void configure(Options options);
+  // The device language; the launch and every main screen read it.
+  void setDeviceLanguage(const std::string& code);
+
+  // The drawing surface exists, in pixels. First start: frame size, application object, launch
+  // (on the current engine context, or a new one made from the options). Later calls (surface
+  // re-created) post "event_come_to_foreground" and change nothing else. False when the game
+  // cannot start.
+  bool init(int widthPixels, int heightPixels);
+  bool isStarted() const { return app_ != nullptr; }
+
+  // One pass of the main loop, `seconds` after the previous one.
+  void drawFrame(float seconds);
+  // Draws the running scene into `canvas`.
+  void render(engine::Canvas& canvas);
+
+  // Touches in view pixels (origin top-left).
+  void touchesBegin(int id, float x, float y);
+  void touchesMove(const std::vector<int>& ids, const std::vector<engine::Vec2>& points);
+  void touchesEnd(int id, float x, float y);
+  void touchesCancel(const std::vector<int>& ids, const std::vector<engine::Vec2>& points);
+  void backKey();
+  // The host app leaves / returns to the foreground.
+  void pause();
+  void resume();
+
+  // Ends the running scene and drops the application (and the context the entry made).
+  void shutdown();
+
+  AppDelegate* application() const { return app_.get(); }
+  engine::EngineContext* context() const;
+
+ private:
+  bool ready() const;
+
+  Options options_;
+  std::unique_ptr<engine::EngineContext> ownContext_;
+  std::unique_ptr<AppDelegate> app_;
+};
+
+}  // namespace vellamoor
