@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Image.h"
+#include "render/PixelTransform.h"
+#include "render/PixmanImageCache.h"
+
+namespace engine {
+
+// Draws a picture rectangle through a turned (rotated or sheared) affine map with bilinear
+// filtering, transparent past its edges, tinted by a vertex colour. pixman only has slow generic
+// paths for turned sources; turned sprites and particle quads are common enough to deserve this
+// one. Portable integer code, two channels per 32-bit operation.
+class BilinearQuadRasterizer {
+ public:
+  enum class Blend { Over, Add, DestinationOut };
+
+  struct Quad {
+    const Image* image = nullptr;
+    PixelBox source;            // rectangle of the picture that is drawn
+    PixelTransform toSource;    // surface pixel position → position in `source` (pixels)
+    std::uint32_t color = ~0u;  // premultiplied vertex colour; all ones draws the picture as is
+    Blend blend = Blend::Over;
+  };
+
+  // Draws the part of `quad` inside `box` (surface pixels, within the target).
+  void draw(Image& target, const PixelBox& box, const Quad& quad);
+
+ private:
+  static constexpr int kPaddedArea = 64 * 64;
+  std::vector<std::uint32_t> padded_;
+};
+
+}  // namespace engine

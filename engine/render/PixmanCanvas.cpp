@@ -1,0 +1,450 @@
+#include "render/PixmanCanvas.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kOpaqueWhite = 0xffffffffu;
+// Beyond this a pixman 16.16 transform entry would overflow.
+constexpr double kMaxFixed = 30000.0;
+
+std::uint32_t premultiply(Color4B c) {
+  auto mul = [](unsigned v, unsigned a) { return std::uint8_t((v * a + 127) / 255); };
+  return Image::argb(c.a, mul(c.r, c.a), mul(c.g, c.a), mul(c.b, c.a));
+}
+
+struct Bounds {
+  double minX, minY, maxX, maxY;
+};
+
+Bounds boundsOf(const PixelPoint (&quad)[4]) {
+  Bounds b{quad[0].x, quad[0].y, quad[0].x, quad[0].y};
+  for (const PixelPoint& p : quad) {
+    b.minX = std::min(b.minX, p.x);
+    b.minY = std::min(b.minY, p.y);
+    b.maxX = std::max(b.maxX, p.x);
+    b.maxY = std::max(b.maxY, p.y);
+  }
+  return b;
+}
+
+int clampToInt(double v) { return int(std::clamp(v, -1e8, 1e8)); }
+
+// Pixels whose centres lie inside the bounds, as GL rasterises an axis-aligned quad.
+PixelBox centreBox(const Bounds& b) {
+  const int x0 = clampToInt(std::ceil(b.minX - 0.5));
+  const int y0 = clampToInt(std::ceil(b.minY - 0.5));
+  const int x1 = clampToInt(std::ceil(b.maxX - 0.5));
+  const int y1 = clampToInt(std::ceil(b.maxY - 0.5));
+  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+// Every pixel the bounds touch.
+PixelBox outerBox(const Bounds& b) {
+  const int x0 = clampToInt(std::floor(b.minX));
+  const int y0 = clampToInt(std::floor(b.minY));
+  const int x1 = clampToInt(std::ceil(b.maxX));
+  const int y1 = clampToInt(std::ceil(b.maxY));
+  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+bool toPixmanTransform(const PixelTransform& t, pixman_transform_t& out) {
+  for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
+    if (!(std::fabs(v) < kMaxFixed)) return false;
+  }
+  out = {{{pixman_double_to_fixed(t.a), pixman_double_to_fixed(t.c), pixman_double_to_fixed(t.tx)},
+          {pixman_double_to_fixed(t.b), pixman_double_to_fixed(t.d), pixman_double_to_fixed(t.ty)},
+          {0, 0, pixman_fixed_1}}};
+  return true;
+}
+
+pixman_op_t pixmanOp(CompositeOp op) {
+  switch (op) {
+    case CompositeOp::Over:
+      return PIXMAN_OP_OVER;
+    case CompositeOp::DestinationOut:
+      return PIXMAN_OP_OUT_REVERSE;
+    case CompositeOp::Add:
+      return PIXMAN_OP_ADD;
+    case CompositeOp::Clear:
+      return PIXMAN_OP_CLEAR;
+    case CompositeOp::Source:
+      return PIXMAN_OP_SRC;
+    case CompositeOp::SourceIn:
+      return PIXMAN_OP_IN;
+  }
+  return PIXMAN_OP_OVER;
+}
+
+// Drops an image created for one draw.
+struct ImageRef {
+  pixman_image_t* image = nullptr;
+  ~ImageRef() {
+    if (image) pixman_image_unref(image);
+  }
+};
+
+}  // namespace
+
+PixmanCanvas::PixmanCanvas(Image& target, Size designSize)
+    : target_(target), designSize_(designSize) {
+  syncFrame();
+}
+
+PixmanCanvas::~PixmanCanvas() {
+  if (frame_) pixman_image_unref(frame_);
+  if (colorMask_) pixman_image_unref(colorMask_);
+}
+
+pixman_image_t* PixmanCanvas::colorMask(Color4B color, bool perChannel) {
+  // One repeating pixel rewritten per draw: pixman reads it as a solid colour, and no image is
+  // created per quad.
+  if (!colorMask_) {
+    colorMask_ = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, 1, 1, &colorPixel_, 4);
+    if (!colorMask_) return nullptr;
+    pixman_image_set_repeat(colorMask_, PIXMAN_REPEAT_NORMAL);
+  }
+  colorPixel_ = perChannel ? premultiply(color) : Image::argb(color.a, 0, 0, 0);
+  pixman_image_set_component_alpha(colorMask_, perChannel);
+  return colorMask_;
+}
+
+bool PixmanCanvas::isSupported(BlendFunc blend) { return compositeOpFor(blend).has_value(); }
+
+bool PixmanCanvas::isSupportedAlphaOnly(BlendFunc blend) {
+  return alphaOnlyCompositeOpFor(blend).has_value();
+}
+
+void PixmanCanvas::syncFrame() {
+  if (frame_ && framePixels_ == target_.pixels.data() && frameWidth_ == target_.width &&
+      frameHeight_ == target_.height) {
+    return;
+  }
+  assert(clips_.depth() == 0 && "target pixels changed while a clip is pushed");
+  if (frame_) pixman_image_unref(frame_);
+  frame_ = nullptr;
+  framePixels_ = target_.pixels.data();
+  frameWidth_ = target_.width;
+  frameHeight_ = target_.height;
+  const bool valid = !target_.empty() &&
+                     target_.pixels.size() >= std::size_t(frameWidth_) * std::size_t(frameHeight_);
+  if (valid) {
+    frame_ = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, frameWidth_, frameHeight_,
+                                               target_.pixels.data(), frameWidth_ * 4);
+  }
+  scaleX_ = designSize_.width > 0 ? frameWidth_ / double(designSize_.width) : 1.0;
+  scaleY_ = designSize_.height > 0 ? frameHeight_ / double(designSize_.height) : 1.0;
+  clips_.reset({0, 0, frame_ ? frameWidth_ : 0, frame_ ? frameHeight_ : 0});
+}
+
+void PixmanCanvas::applyClipRegion() {
+  if (!frame_) return;
+  if (clips_.depth() == 0) {
+    pixman_image_set_clip_region32(frame_, nullptr);
+  } else {
+    pixman_image_set_clip_region32(frame_, const_cast<pixman_region32_t*>(clips_.region()));
+  }
+}
+
+PixelTransform PixmanCanvas::designToPixels() const {
+  return {scaleX_, 0, 0, -scaleY_, 0, frameHeight_ * 1.0};
+}
+
+CompositeOp PixmanCanvas::resolve(BlendFunc blend) const {
+  const auto op = alphaOnly_ ? alphaOnlyCompositeOpFor(blend) : compositeOpFor(blend);
+  if (op) return *op;
+  assert(false && "blend factor pair without a compositing operator");
+  return compositeOpFor(blend).value_or(CompositeOp::Over);
+}
+
+void PixmanCanvas::clear(Color4B color) {
+  std::fill(target_.pixels.begin(), target_.pixels.end(), premultiply(color));
+}
+
+void PixmanCanvas::drawImage(const Image& image, const Rect& source,
+                             const AffineTransform& transform, Color4B color, BlendFunc blend) {
+  syncFrame();
+  if (!frame_ || image.empty()) return;
+  const CompositeOp op = resolve(blend);
+  if (color.a == 0 && !isWithinQuad(op)) return;
+
+  const PixelBox imageBox{0, 0, image.width, image.height};
+  const PixelBox src =
+      PixelBox{int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
+               int(std::lround(source.size.width)), int(std::lround(source.size.height))}
+          .intersected(imageBox);
+  if (src.empty()) return;
+
+  // Source pixels (y down within the rectangle) → quad space (y up) → design → surface pixels.
+  const PixelTransform flip{1, 0, 0, -1, 0, double(src.height)};
+  const PixelTransform m = designToPixels() * PixelTransform::from(transform) * flip;
+  if (std::fabs(m.determinant()) < 1e-12) return;
+
+  Job job;
+  job.op = op;
+  const double w = src.width, h = src.height;
+  job.quad[0] = m.apply(0, 0);
+  job.quad[1] = m.apply(w, 0);
+  job.quad[2] = m.apply(w, h);
+  job.quad[3] = m.apply(0, h);
+  const Bounds bounds = boundsOf(job.quad);
+
+  Placement placement = Placement::Turned;
+  if (m.isIntegerTranslation()) {
+    placement = Placement::Copy;
+  } else if (m.isPixelExact()) {
+    placement = Placement::Exact;
+  } else if (m.isAxisAligned()) {
+    placement = Placement::Scaled;
+  }
+  job.aligned = placement != Placement::Turned;
+  job.box = (job.aligned ? centreBox(bounds) : outerBox(bounds)).intersected(clips_.bounds());
+  if (job.box.empty()) return;
+
+  pixman_transform_t inverse;
+  if (placement != Placement::Copy && !toPixmanTransform(m.inverted(), inverse)) return;
+  if (placement == Placement::Turned && drawTurned(image, src, m, color, op, job.box)) return;
+
+  const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
+  const bool needsCoverage = !job.aligned && isWithinQuad(op);
+  const bool maskFree = !needsCoverage && clips_.mask() == nullptr;
+  // A per-channel mask multiplies the source exactly as a vertex colour does only where the
+  // operator's destination factor does not depend on the source alpha.
+  const bool channelMaskWorks =
+      op == CompositeOp::Add || op == CompositeOp::Source || op == CompositeOp::SourceIn;
+  const bool bake = tinted ? !(maskFree && channelMaskWorks) : (color.a < 255 && !maskFree);
+
+  ImageRef baked;
+  if (bake) {
+    baked.image = bakeColor(image, src, color);
+    if (!baked.image) return;
+    job.source = baked.image;
+  } else {
+    job.source =
+        placement == Placement::Copy ? cache_.plain(image, src) : cache_.transformed(image, src);
+    if (!job.source) return;
+    if (tinted || color.a < 255) job.opacity = colorMask(color, tinted);
+  }
+
+  if (placement == Placement::Copy) {
+    job.sourceDx = -int(std::lround(m.tx));
+    job.sourceDy = -int(std::lround(m.ty));
+  } else {
+    pixman_image_set_transform(job.source, &inverse);
+    pixman_image_set_filter(
+        job.source, placement == Placement::Exact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+        nullptr, 0);
+    // Scaled quads cover whole pixels, so edge pixels repeat the picture's edge as GL clamping
+    // does; turned quads fade out past the picture's edge, which smooths their outline.
+    pixman_image_set_repeat(
+        job.source, placement == Placement::Scaled ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+  }
+  job.sourceBounded = placement != Placement::Scaled;
+  composite(job);
+}
+
+bool PixmanCanvas::drawTurned(const Image& image, const PixelBox& src, const PixelTransform& m,
+                              Color4B color, CompositeOp op, const PixelBox& box) {
+  using Blend = BilinearQuadRasterizer::Blend;
+  Blend blend;
+  switch (op) {
+    case CompositeOp::Over:
+      blend = Blend::Over;
+      break;
+    case CompositeOp::Add:
+      blend = Blend::Add;
+      break;
+    case CompositeOp::DestinationOut:
+      blend = Blend::DestinationOut;
+      break;
+    default:
+      return false;
+  }
+  if (clips_.mask()) return false;
+  const bool plain = color == Color4B{255, 255, 255, 255};
+  const BilinearQuadRasterizer::Quad quad{&image, src, m.inverted(),
+                                          plain ? ~0u : premultiply(color), blend};
+  int count = 0;
+  const pixman_box32_t* rects =
+      pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
+  for (int i = 0; i < count; ++i) {
+    const PixelBox r{rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1,
+                     rects[i].y2 - rects[i].y1};
+    turned_.draw(target_, box.intersected(r), quad);
+  }
+  return true;
+}
+
+pixman_image_t* PixmanCanvas::bakeColor(const Image& image, const PixelBox& src, Color4B color) {
+  baked_.resize(std::size_t(src.width) * src.height);
+  // Vertex colour as a premultiplied-alpha pipeline uses it: (r·a, g·a, b·a, a).
+  const unsigned fa = color.a * 255u;
+  const unsigned fr = color.r * unsigned(color.a);
+  const unsigned fg = color.g * unsigned(color.a);
+  const unsigned fb = color.b * unsigned(color.a);
+  auto scale = [](unsigned v, unsigned f) { return (v * f + 32512u) / 65025u; };
+  std::uint32_t* out = baked_.data();
+  for (int y = 0; y < src.height; ++y) {
+    const std::uint32_t* row = &image.pixels[std::size_t(src.y + y) * image.width + src.x];
+    for (int x = 0; x < src.width; ++x) {
+      const std::uint32_t p = row[x];
+      *out++ = (scale(Image::alphaOf(p), fa) << 24) | (scale(Image::redOf(p), fr) << 16) |
+               (scale(Image::greenOf(p), fg) << 8) | scale(Image::blueOf(p), fb);
+    }
+  }
+  return pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, src.width, src.height, baked_.data(),
+                                           src.width * 4);
+}
+
+void PixmanCanvas::fillRect(const Size& size, const AffineTransform& transform, Color4B color,
+                            BlendFunc blend) {
+  syncFrame();
+  if (!frame_) return;
+  const CompositeOp op = resolve(blend);
+  if (color.a == 0 && !isWithinQuad(op)) return;
+
+  const PixelTransform m = designToPixels() * PixelTransform::from(transform);
+  if (std::fabs(m.determinant()) < 1e-12) return;
+  Job job;
+  job.op = op;
+  job.quad[0] = m.apply(0, 0);
+  job.quad[1] = m.apply(size.width, 0);
+  job.quad[2] = m.apply(size.width, size.height);
+  job.quad[3] = m.apply(0, size.height);
+  const Bounds bounds = boundsOf(job.quad);
+  job.aligned = m.isAxisAligned();
+  job.box = (job.aligned ? centreBox(bounds) : outerBox(bounds)).intersected(clips_.bounds());
+  if (job.box.empty()) return;
+  job.source = cache_.solid(premultiply(color));
+  job.sourceBounded = false;
+  if (!job.source) return;
+  composite(job);
+}
+
+void PixmanCanvas::composite(const Job& job) {
+  pixman_image_t* clipMask = clips_.mask();
+  const PixelBox& b = job.box;
+  const bool needsCoverage = !job.aligned && (isWithinQuad(job.op) || !job.sourceBounded);
+  if (!needsCoverage && !isWithinQuad(job.op)) {
+    assert(!(clipMask && job.opacity) && "opacity must be baked when a clip mask is in use");
+    pixman_image_t* mask = clipMask ? clipMask : job.opacity;
+    const PixelBox mb = clipMask ? clips_.maskBox() : PixelBox{b.x, b.y, 0, 0};
+    pixman_image_composite32(pixmanOp(job.op), job.source, mask, frame_, b.x + job.sourceDx,
+                             b.y + job.sourceDy, b.x - mb.x, b.y - mb.y, b.x, b.y, b.width,
+                             b.height);
+    return;
+  }
+  if (!needsCoverage && !clipMask) {
+    // The box is the quad: unbounded operators may act on all of it.
+    pixman_image_composite32(pixmanOp(job.op), job.source, job.opacity, frame_, b.x + job.sourceDx,
+                             b.y + job.sourceDy, 0, 0, b.x, b.y, b.width, b.height);
+    return;
+  }
+  int cx = 0, cy = 0;
+  ImageRef coverage{coverageFor(job, cx, cy)};
+  if (!coverage.image) return;
+  compositeWithCoverage(job, coverage.image, cx, cy);
+}
+
+pixman_image_t* PixmanCanvas::coverageFor(const Job& job, int& cx, int& cy) {
+  const PixelBox& b = job.box;
+  pixman_image_t* clipMask = clips_.mask();
+  if (job.aligned) {
+    // Only the clip mask limits an aligned quad: use it in place.
+    const PixelBox mb = clips_.maskBox();
+    cx = b.x - mb.x;
+    cy = b.y - mb.y;
+    return pixman_image_ref(clipMask);
+  }
+  const int strideWords = (b.width + 3) / 4;
+  coverage_.assign(std::size_t(strideWords) * b.height, 0);
+  pixman_image_t* a8 = pixman_image_create_bits_no_clear(PIXMAN_a8, b.width, b.height,
+                                                         coverage_.data(), strideWords * 4);
+  if (!a8) return nullptr;
+  rasterizer_.fill(a8, b, job.quad);
+  if (clipMask) {
+    const PixelBox mb = clips_.maskBox();
+    pixman_image_composite32(PIXMAN_OP_IN, clipMask, nullptr, a8, b.x - mb.x, b.y - mb.y, 0, 0, 0,
+                             0, b.width, b.height);
+  }
+  cx = 0;
+  cy = 0;
+  return a8;
+}
+
+void PixmanCanvas::compositeWithCoverage(const Job& job, pixman_image_t* coverage, int cx, int cy) {
+  const PixelBox& b = job.box;
+  const int sx = b.x + job.sourceDx, sy = b.y + job.sourceDy;
+  auto run = [&](pixman_op_t op, pixman_image_t* src, int srcX, int srcY) {
+    pixman_image_composite32(op, src, coverage, frame_, srcX, srcY, cx, cy, b.x, b.y, b.width,
+                             b.height);
+  };
+  if (!isWithinQuad(job.op)) {
+    run(pixmanOp(job.op), job.source, sx, sy);
+    return;
+  }
+  // surface = surface × (1 − coverage) + result × coverage, as two bounded steps.
+  pixman_image_t* opaque = cache_.solid(kOpaqueWhite);
+  if (job.op == CompositeOp::Clear) {
+    run(PIXMAN_OP_OUT_REVERSE, opaque, 0, 0);
+    return;
+  }
+  if (job.op == CompositeOp::Source) {
+    run(PIXMAN_OP_OUT_REVERSE, opaque, 0, 0);
+    run(PIXMAN_OP_ADD, job.source, sx, sy);
+    return;
+  }
+  // Source in destination needs the surface's alpha before it is cut.
+  temp_.resize(std::size_t(b.width) * b.height);
+  ImageRef result{pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, b.width, b.height,
+                                                    temp_.data(), b.width * 4)};
+  pixman_image_t* surface = cache_.plain(target_, {0, 0, frameWidth_, frameHeight_});
+  if (!result.image || !surface) return;
+  pixman_image_composite32(PIXMAN_OP_SRC, job.source, nullptr, result.image, sx, sy, 0, 0, 0, 0,
+                           b.width, b.height);
+  pixman_image_composite32(PIXMAN_OP_IN_REVERSE, surface, nullptr, result.image, b.x, b.y, 0, 0, 0,
+                           0, b.width, b.height);
+  run(PIXMAN_OP_OUT_REVERSE, opaque, 0, 0);
+  run(PIXMAN_OP_ADD, result.image, 0, 0);
+}
+
+void PixmanCanvas::pushClip(const std::vector<Vec2>& polygon) {
+  syncFrame();
+  const PixelTransform d = designToPixels();
+  std::vector<PixelPoint> points;
+  points.reserve(polygon.size());
+  for (const Vec2& p : polygon) points.push_back(d.apply(p.x, p.y));
+  if (points.size() > 4 && points.front().x == points.back().x &&
+      points.front().y == points.back().y) {
+    points.pop_back();
+  }
+
+  // A rectangle along the pixel axes is a clip region; anything else needs a coverage mask.
+  bool rectangle = points.size() == 4;
+  for (std::size_t i = 0; rectangle && i < 4; ++i) {
+    const PixelPoint& p = points[i];
+    const PixelPoint& q = points[(i + 1) % 4];
+    rectangle = std::fabs(p.x - q.x) < 1e-6 || std::fabs(p.y - q.y) < 1e-6;
+  }
+  if (rectangle) {
+    Bounds b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const PixelPoint& p : points) {
+      b = {std::min(b.minX, p.x), std::min(b.minY, p.y), std::max(b.maxX, p.x),
+           std::max(b.maxY, p.y)};
+    }
+    clips_.pushBox(centreBox(b));
+  } else {
+    clips_.pushPolygon(points);
+  }
+  applyClipRegion();
+}
+
+void PixmanCanvas::popClip() {
+  clips_.pop();
+  applyClipRegion();
+}
+
+}  // namespace engine

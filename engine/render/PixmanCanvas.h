@@ -1,0 +1,96 @@
+#pragma once
+
+#include <pixman.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Canvas.h"
+#include "render/BilinearQuadRasterizer.h"
+#include "render/ClipStack.h"
+#include "render/CompositeOp.h"
+#include "render/PixelTransform.h"
+#include "render/PixmanImageCache.h"
+#include "render/PolygonRasterizer.h"
+
+namespace engine {
+
+// Software canvas over a premultiplied ARGB picture (the screen frame or a render target).
+// Design units map onto the picture's pixels with y flipped: design (0, 0) is the bottom-left
+// pixel corner, design `designSize` the top-right. Integer translations copy pixels exactly,
+// quarter turns and flips sample nearest pixels, everything else is filtered bilinearly.
+//
+// The picture is borrowed: it must outlive the canvas. Its pixels may be reallocated between
+// draws (the canvas notices), but not while a clip is pushed.
+class PixmanCanvas : public Canvas {
+ public:
+  PixmanCanvas(Image& target, Size designSize);
+  ~PixmanCanvas() override;
+  PixmanCanvas(const PixmanCanvas&) = delete;
+  PixmanCanvas& operator=(const PixmanCanvas&) = delete;
+
+  Size size() const override { return designSize_; }
+  void drawImage(const Image& image, const Rect& source, const AffineTransform& transform,
+                 Color4B color, BlendFunc blend) override;
+  void fillRect(const Size& size, const AffineTransform& transform, Color4B color,
+                BlendFunc blend) override;
+  void pushClip(const std::vector<Vec2>& polygon) override;
+  void popClip() override;
+  void setAlphaOnly(bool on) override { alphaOnly_ = on; }
+  bool isAlphaOnly() const { return alphaOnly_; }
+
+  // Sets every pixel to a straight-alpha colour, ignoring clips.
+  void clear(Color4B color);
+  Image& target() const { return target_; }
+  int clipDepth() const { return clips_.depth(); }
+
+  // Whether a GL factor pair has a compositing operator (normal, or alpha-only writing). Drawing
+  // an unsupported pair is a programming error: it asserts, and release builds draw "over".
+  static bool isSupported(BlendFunc blend);
+  static bool isSupportedAlphaOnly(BlendFunc blend);
+
+ private:
+  // How a source picture lands on the surface.
+  enum class Placement { Copy, Exact, Scaled, Turned };
+  struct Job {
+    CompositeOp op = CompositeOp::Over;
+    pixman_image_t* source = nullptr;
+    int sourceDx = 0, sourceDy = 0;     // source origin = box origin + these
+    pixman_image_t* opacity = nullptr;  // vertex colour as a mask, when not baked
+    PixelBox box;
+    PixelPoint quad[4];
+    bool aligned = true;        // box is exactly the quad's pixels
+    bool sourceBounded = true;  // source is transparent outside the quad
+  };
+
+  void syncFrame();
+  void applyClipRegion();
+  CompositeOp resolve(BlendFunc blend) const;
+  PixelTransform designToPixels() const;
+  void composite(const Job& job);
+  void compositeWithCoverage(const Job& job, pixman_image_t* coverage, int cx, int cy);
+  pixman_image_t* coverageFor(const Job& job, int& cx, int& cy);
+  pixman_image_t* bakeColor(const Image& image, const PixelBox& src, Color4B color);
+  pixman_image_t* colorMask(Color4B color, bool perChannel);
+  // Turned quads with bounded operators and no clip mask skip pixman's slow generic path.
+  bool drawTurned(const Image& image, const PixelBox& src, const PixelTransform& m, Color4B color,
+                  CompositeOp op, const PixelBox& box);
+
+  Image& target_;
+  Size designSize_;
+  double scaleX_ = 1, scaleY_ = 1;
+  pixman_image_t* frame_ = nullptr;
+  const std::uint32_t* framePixels_ = nullptr;
+  int frameWidth_ = 0, frameHeight_ = 0;
+  bool alphaOnly_ = false;
+  pixman_image_t* colorMask_ = nullptr;
+  std::uint32_t colorPixel_ = 0;
+
+  PixmanImageCache cache_;
+  ClipStack clips_;
+  PolygonRasterizer rasterizer_;
+  BilinearQuadRasterizer turned_;
+  std::vector<std::uint32_t> baked_, temp_, coverage_;
+};
+
+}  // namespace engine

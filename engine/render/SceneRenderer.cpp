@@ -1,0 +1,31 @@
+#include "render/SceneRenderer.h"
+
+#include "render/Screenshot.h"
+#include "scene/Director.h"
+
+namespace engine {
+namespace {
+
+Image blankFrame(Size pixels) {
+  Image image;
+  image.width = int(pixels.width);
+  image.height = int(pixels.height);
+  image.pixels.assign(std::size_t(image.width) * std::size_t(image.height), 0);
+  return image;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Size framePixels, Size designSize)
+    : frame_(blankFrame(framePixels)), canvas_(frame_, designSize) {}
+
+void SceneRenderer::render(Director& director) {
+  canvas_.clear({0, 0, 0, 255});
+  director.drawScene(canvas_);
+}
+
+bool SceneRenderer::saveScreenshot(const std::string& path) const {
+  return Screenshot::save(frame_, path);
+}
+
+}  // namespace engine

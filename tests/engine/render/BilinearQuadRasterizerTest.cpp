@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <pixman.h>
+
+#include <cstdlib>
+
+#include "PixelFixtures.h"
+#include "render/BilinearQuadRasterizer.h"
+
+namespace engine {
+namespace {
+
+using Blend = BilinearQuadRasterizer::Blend;
+
+// A picture with varied colour and alpha, transparent and opaque regions.
+Image pattern(int w, int h) {
+  Image img = test::filledImage(w, h, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const unsigned a = (x * 37 + y * 91) % 3 == 0 ? 255 : (x * 29 + y * 53) % 256;
+      img.at(x, y) = Image::argb(std::uint8_t(a), test::mul255((x * 40) % 256, a),
+                                 test::mul255((y * 70) % 256, a), test::mul255(200, a));
+    }
+  }
+  return img;
+}
+
+// Reference: pixman's bilinear compositing of a pre-tinted copy through the same transform.
+Image reference(const Image& background, const Image& picture, const PixelTransform& toSource,
+                std::uint32_t color, Blend blend) {
+  Image out = background;
+  Image tinted = picture;
+  for (std::uint32_t& p : tinted.pixels) {
+    p = Image::argb(test::mul255(Image::alphaOf(p), Image::alphaOf(color)),
+                    test::mul255(Image::redOf(p), Image::redOf(color)),
+                    test::mul255(Image::greenOf(p), Image::greenOf(color)),
+                    test::mul255(Image::blueOf(p), Image::blueOf(color)));
+  }
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, tinted.width, tinted.height,
+                                                 tinted.pixels.data(), tinted.width * 4);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, out.width, out.height,
+                                                 out.pixels.data(), out.width * 4);
+  pixman_transform_t t = {{{pixman_double_to_fixed(toSource.a), pixman_double_to_fixed(toSource.c),
+                            pixman_double_to_fixed(toSource.tx)},
+                           {pixman_double_to_fixed(toSource.b), pixman_double_to_fixed(toSource.d),
+                            pixman_double_to_fixed(toSource.ty)},
+                           {0, 0, pixman_fixed_1}}};
+  pixman_image_set_transform(src, &t);
+  pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  const pixman_op_t op = blend == Blend::Over  ? PIXMAN_OP_OVER
+                         : blend == Blend::Add ? PIXMAN_OP_ADD
+                                               : PIXMAN_OP_OUT_REVERSE;
+  pixman_image_composite32(op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, out.width, out.height);
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  return out;
+}
+
+struct RasterCase {
+  const char* name;
+  int pictureWidth, pictureHeight;
+  double degrees, scaleX, scaleY;
+  std::uint32_t color;
+  Blend blend;
+};
+
+const RasterCase kCases[] = {
+    {"SmallTurnedOver", 9, 7, 30, 1.0, 1.0, ~0u, Blend::Over},
+    {"SmallTurnedScaledAdd", 12, 10, 45, 1.7, 0.8, ~0u, Blend::Add},
+    {"SmallTintedAdd", 16, 16, -70, 0.6, 0.6, Image::argb(200, 180, 100, 20), Blend::Add},
+    {"SmallFadedOver", 10, 14, 120, 1.3, 1.3, Image::argb(128, 128, 128, 128), Blend::Over},
+    {"SmallDestinationOut", 11, 9, 15, 2.0, 1.0, ~0u, Blend::DestinationOut},
+    {"LargeTurnedOver", 90, 70, 20, 1.1, 1.1, ~0u, Blend::Over},
+    {"LargeTintedOver", 80, 80, 200, 0.9, 1.2, Image::argb(230, 40, 200, 90), Blend::Over},
+};
+
+void PrintTo(const RasterCase& c, std::ostream* os) { *os << c.name; }
+
+class TurnedQuads : public ::testing::TestWithParam<RasterCase> {};
+
+TEST_P(TurnedQuads, MatchPixmanBilinearCompositing) {
+  const RasterCase& c = GetParam();
+  const Image picture = pattern(c.pictureWidth, c.pictureHeight);
+  const int side = 160;
+  Image background = test::filledImage(side, side, Image::argb(160, 20, 60, 100));
+  // Picture pixels → surface pixels: centre the picture, scale, turn, move to the middle.
+  const double r = c.degrees * kPi / 180.0;
+  const PixelTransform centre{1, 0, 0, 1, -c.pictureWidth / 2.0, -c.pictureHeight / 2.0};
+  const PixelTransform scale{c.scaleX, 0, 0, c.scaleY, 0, 0};
+  const PixelTransform turn{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
+  const PixelTransform place{1, 0, 0, 1, side / 2.0 + 0.3, side / 2.0 - 0.2};
+  const PixelTransform toSurface = place * turn * scale * centre;
+  const PixelTransform toSource = toSurface.inverted();
+
+  Image ours = background;
+  BilinearQuadRasterizer rasterizer;
+  rasterizer.draw(ours, {0, 0, side, side},
+                  {&picture, {0, 0, picture.width, picture.height}, toSource, c.color, c.blend});
+  const Image expected = reference(background, picture, toSource, c.color, c.blend);
+
+  int worst = 0, changed = 0;
+  for (std::size_t i = 0; i < ours.pixels.size(); ++i) {
+    const std::uint32_t a = ours.pixels[i], b = expected.pixels[i];
+    for (int shift = 0; shift < 32; shift += 8) {
+      worst = std::max(worst, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+    }
+    changed += a != background.pixels[i];
+  }
+  EXPECT_LE(worst, 4) << "largest channel difference from pixman";
+  EXPECT_GT(changed, c.pictureWidth * c.pictureHeight / 4) << "the quad drew little or nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(BilinearQuadRasterizer, TurnedQuads, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BilinearQuadRasterizer, DrawsOnlyInsideTheBox) {
+  const Image picture = test::filledImage(20, 20, 0xffffffffu);
+  Image surface = test::filledImage(40, 40, 0);
+  const PixelTransform toSource = (PixelTransform{0.7071, 0.7071, -0.7071, 0.7071, 20, 20} *
+                                   PixelTransform{1, 0, 0, 1, -10, -10})
+                                      .inverted();
+  BilinearQuadRasterizer rasterizer;
+  rasterizer.draw(surface, {0, 0, 20, 40}, {&picture, {0, 0, 20, 20}, toSource, ~0u, Blend::Over});
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 20; x < 40; ++x) ASSERT_EQ(surface.at(x, y), 0u) << x << "," << y;
+  }
+  EXPECT_EQ(surface.at(19, 20), 0xffffffffu);
+}
+
+}  // namespace
+}  // namespace engine

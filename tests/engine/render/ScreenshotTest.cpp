@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "PixelFixtures.h"
+#include "core/Log.h"
+#include "render/Screenshot.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vellamoor-screenshot-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    log_.setSink([this](const std::string&, const std::string& line) { lines_.push_back(line); });
+    previousLog_ = currentLog();
+    currentLog() = &log_;
+  }
+  void TearDown() override {
+    currentLog() = previousLog_;
+    std::error_code ignored;
+    fs::permissions(dir_, fs::perms::owner_all, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+
+  static std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void writeEarlierFile(const fs::path& path) { std::ofstream(path) << "earlier picture"; }
+
+  fs::path dir_;
+  Log log_;
+  Log* previousLog_ = nullptr;
+  std::vector<std::string> lines_;
+};
+
+// Two opaque pixels, a half-transparent one and a transparent one.
+Image samplePicture() {
+  return test::imageFromRows(
+      2, {Image::argb(255, 255, 0, 0), Image::argb(255, 0, 0, 255),
+          Image::argb(128, test::mul255(200, 128), test::mul255(100, 128), 0), 0});
+}
+
+TEST_F(ScreenshotTest, SavedPictureReadsBackWithStraightAlpha) {
+  const fs::path path = dir_ / "frame.png";
+  ASSERT_TRUE(Screenshot::save(samplePicture(), path.string()));
+  int w = 0, h = 0;
+  std::vector<test::Rgba> rgba;
+  ASSERT_TRUE(test::readPngRgba(path.string(), w, h, rgba));
+  ASSERT_EQ(w, 2);
+  ASSERT_EQ(h, 2);
+  EXPECT_EQ(rgba[0], (test::Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(rgba[1], (test::Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(rgba[2].a, 128);
+  EXPECT_NEAR(rgba[2].r, 200, 1);
+  EXPECT_NEAR(rgba[2].g, 100, 1);
+  EXPECT_EQ(rgba[3].a, 0);
+  EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(ScreenshotTest, MissingDirectoryFailsWithOneLogLine) {
+  const fs::path path = dir_ / "missing" / "frame.png";
+  EXPECT_FALSE(Screenshot::save(samplePicture(), path.string()));
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_NE(lines_[0].find(path.string()), std::string::npos);
+}
+
+TEST_F(ScreenshotTest, FailedWriteLeavesTheEarlierFileIntact) {
+  const fs::path path = dir_ / "frame.png";
+  writeEarlierFile(path);
+  // A file-size limit makes the write fail part-way, even for a privileged user.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit tiny = saved;
+  tiny.rlim_cur = 16;
+  auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  const bool saved_ok = Screenshot::save(test::filledImage(64, 64, 0xff336699u), path.string());
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(saved_ok);
+  EXPECT_EQ(contents(path), "earlier picture");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(ScreenshotTest, UnwritableDirectoryFailsAndKeepsTheEarlierFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind a privileged user";
+  const fs::path path = dir_ / "frame.png";
+  writeEarlierFile(path);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(Screenshot::save(samplePicture(), path.string()));
+  EXPECT_EQ(contents(path), "earlier picture");
+}
+
+TEST_F(ScreenshotTest, EmptyPictureIsRefused) {
+  EXPECT_FALSE(Screenshot::save(Image{}, (dir_ / "empty.png").string()));
+  EXPECT_EQ(lines_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
