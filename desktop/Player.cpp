@@ -171,6 +171,7 @@ int Player::run() {
   double last = seconds();
   double statsStart = last;
   int statsFrames = 0;
+  long long totalFrames = 0;
   bool quit = false;
   while (!quit) {
     SDL_Event event;
@@ -222,8 +223,11 @@ int Player::run() {
     const double pause = pacer.sleepAfter(start, seconds());
     if (pause > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
     ++statsFrames;
-    if (config_.printStats && start - statsStart >= 5.0) {
-      engine::log("Player: %.1f frames per second", statsFrames / (start - statsStart));
+    ++totalFrames;
+    if (config_.printStats && start - statsStart >= 1.0) {
+      // The running count lets a measurement take the rate over any span of whole seconds.
+      engine::log("Player: frame %lld, %.1f frames per second", totalFrames,
+                  statsFrames / (start - statsStart));
       statsStart = start;
       statsFrames = 0;
     }

@@ -138,7 +138,7 @@ def main():
     EVENTS = events
     env = dict(os.environ, VELLAMOOR_EVENT_LOG=events)
     player = subprocess.Popen([args.player, "--data-dir", os.path.join(work, "data"),
-                               "--seed", "1"], env=env)
+                               "--seed", "1", "--lang", "en"], env=env)
     deadline = time.time() + args.timeout
     window = find_window("Vellamoor", deadline)
     x11 = X11()
