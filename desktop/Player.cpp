@@ -139,8 +139,8 @@ bool Player::present(bool newFrame) {
     SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(),
                       frame.width * static_cast<int>(sizeof(std::uint32_t)));
   }
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);  // exact fit: the whole window
+  // The copy covers the whole window (exact fit, no blending), so no clear goes before it.
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   return true;
 }
@@ -167,7 +167,7 @@ int Player::run() {
   }
   PlayerInput input(driver_, config_.surfaceWidth, config_.surfaceHeight);
   WindowLifecycle lifecycle;
-  const FramePacer pacer(refreshRate());
+  FramePacer pacer(refreshRate());
   double last = seconds();
   double statsStart = last;
   int statsFrames = 0;

@@ -3,7 +3,8 @@
 exit with 0, the events must come in the expected order and every screenshot the script takes
 must not be blank.
 
-  run_play.py --player PATH --script FILE --expect FILE --out DIR [runner options ...]
+  run_play.py --player PATH --script FILE --expect FILE --out DIR [--env NAME=VALUE ...]
+              [runner options ...]
 """
 
 import argparse
@@ -31,11 +32,16 @@ def main():
     parser.add_argument("--script", required=True)
     parser.add_argument("--expect", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--env", action="append", default=[], help="NAME=VALUE for the runner")
     args, runner_options = parser.parse_known_args()
+    env = dict(os.environ)
+    for setting in args.env:
+        name, _, value = setting.partition("=")
+        env[name] = value
 
     shutil.rmtree(args.out, ignore_errors=True)
     command = [args.player, "--headless", "--script", args.script, "--out", args.out]
-    status = subprocess.run(command + runner_options).returncode
+    status = subprocess.run(command + runner_options, env=env).returncode
     if status != 0:
         sys.exit("FAIL: %s exited with %d" % (" ".join(command + runner_options), status))
     sys.argv = [sys.argv[0], "--out", args.out, "--expect", args.expect,
