@@ -36,6 +36,12 @@ LanguageSelection::~LanguageSelection() {
   if (Multi_Lang_Level == this) Multi_Lang_Level = nullptr;
 }
 
+void LanguageSelection::onExit() {
+  if (getPosition() != kClosedPosition && isMultiLanguagePopupOpen)
+    isMultiLanguagePopupOpen = false;
+  engine::Layer::onExit();
+}
+
 LanguageSelection* LanguageSelection::openOn(engine::Node* screen) {
   auto popup = create();
   if (!popup) return nullptr;

@@ -22,6 +22,8 @@ class LanguageSelection : public engine::Layer {
 
   static engine::RefPtr<LanguageSelection> create();
   ~LanguageSelection() override;
+  // A popup still open when its screen goes takes the open flag along.
+  void onExit() override;
 
   // Opens a new popup on `screen` (z 500, x at 0) and marks it open; null if it cannot be built.
   static LanguageSelection* openOn(engine::Node* screen);

@@ -48,6 +48,7 @@ void ParticleSetup::ResetTimer() {
     burst->setPosition(burstPosition);
     addChild(burst, kStepBurstZ);
   }
+  ScreenKit::particleRestart(burst.get());
 }
 
 void ParticleSetup::recordTouch(const engine::TouchSet& touches) {

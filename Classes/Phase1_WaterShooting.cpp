@@ -23,12 +23,8 @@
 #include "actions/Spawn.h"
 #include "audio/AudioEngine.h"
 #include "levelscreen.h"
-#if __has_include("render/ProgressTimer.h")
 #include "render/ProgressFromTo.h"
 #include "render/ProgressTimer.h"
-#else
-#include "ProgressStandIn.h"
-#endif
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
 #include "scene/Sprite.h"

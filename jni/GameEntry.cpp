@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "core/Log.h"
 #include "platform/NotificationCenter.h"
+#include "render/SceneRenderer.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
 
@@ -71,6 +72,18 @@ void GameEntry::render(engine::Canvas& canvas) {
   if (ready()) context()->director().drawScene(canvas);
 }
 
+const engine::Image& GameEntry::frame() {
+  static const engine::Image empty;
+  if (!ready()) return empty;
+  engine::Director& director = context()->director();
+  if (!renderer_) {
+    renderer_ = std::make_unique<engine::SceneRenderer>(director.getFrameSize(),
+                                                        director.getDesignResolutionSize());
+  }
+  renderer_->render(director);
+  return renderer_->frame();
+}
+
 void GameEntry::touchesBegin(int id, float x, float y) {
   if (ready()) context()->director().handleTouchesBegin({id}, {{x, y}});
 }
@@ -104,6 +117,7 @@ void GameEntry::resume() {
 
 void GameEntry::shutdown() {
   if (context() && (app_ || ownContext_)) context()->director().end();
+  renderer_.reset();
   app_.reset();
   ownContext_.reset();
 }

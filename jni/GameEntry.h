@@ -8,12 +8,14 @@
 #include "audio/AudioEngine.h"
 #include "core/Canvas.h"
 #include "core/Geometry.h"
+#include "core/Image.h"
 
 class AppDelegate;
 
 namespace engine {
 class EngineContext;
-}
+class SceneRenderer;
+}  // namespace engine
 
 namespace vellamoor {
 
@@ -56,6 +58,9 @@ class GameEntry {
   void drawFrame(float seconds);
   // Draws the running scene into `canvas`.
   void render(engine::Canvas& canvas);
+  // The running scene drawn by the software renderer into a picture of the frame size (empty
+  // before init).
+  const engine::Image& frame();
 
   // Touches in view pixels (origin top-left).
   void touchesBegin(int id, float x, float y);
@@ -79,6 +84,7 @@ class GameEntry {
   Options options_;
   std::unique_ptr<engine::EngineContext> ownContext_;
   std::unique_ptr<AppDelegate> app_;
+  std::unique_ptr<engine::SceneRenderer> renderer_;
 };
 
 }  // namespace vellamoor

@@ -14,11 +14,7 @@
 #include "SettingPanel.h"
 #include "levelscreen.h"
 #include "scene/Sprite.h"
-#if __has_include("render/ProgressTimer.h")
 #include "render/ProgressTimer.h"
-#else
-#include "ProgressStandIn.h"
-#endif
 
 namespace {
 

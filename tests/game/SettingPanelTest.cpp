@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
 #include "GameState.h"
+#include "GameTest.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
 #include "levelscreen.h"
@@ -24,10 +24,8 @@ std::string imageOf(engine::Node* image) {
   return sprite && sprite->getTexture() ? sprite->getTexture()->name() : "";
 }
 
-class SettingPanelTest : public engine::testing::EngineTest {
+class SettingPanelTest : public gametest::GameTest {
  protected:
-  SettingPanelTest() { resetGameState(); }
-
   SettingPanel* build() {
     auto scene = engine::Scene::create();
     auto layer = SettingPanel::create();
@@ -44,11 +42,7 @@ class SettingPanelTest : public engine::testing::EngineTest {
   }
 
   // The activity selection screen when it runs, else null.
-  levelscreen* home() {
-    engine::Scene* scene = runningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<levelscreen*>(scene->getChildren().front().get());
-  }
+  levelscreen* home() { return runningLayer<levelscreen>(); }
 
   SettingPanel* panel = nullptr;
 };
@@ -239,6 +233,9 @@ TEST_F(SettingPanelTest, HomeLeavesForTheActivitySelectionAfterAShortPause) {
   advance(0.03);  // the callback at 0.3 s, the new scene on the frame after
   frames(1);
   EXPECT_NE(home(), nullptr);
+  // A new activity selection screen: it reports itself and asks for an interstitial again.
+  EXPECT_EQ(eventsOf("analytics sendScreen Vellamoor_LevelScreen").size(), 1u);
+  EXPECT_EQ(eventsOf("host showInterstitialAd").size(), 1u);
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ def write_wav(path, samples, peak=0.89):
     """Normalises the loudest sample to `peak` (silence stays silent) and writes 16-bit mono."""
     top = max((abs(s) for s in samples), default=0.0)
     scale = (peak / top) if top > 0 else 0.0
-    pcm = array.array("h", (max(-32767, min(32767, int(round(s * scale * 32767)))) for s in samples))
+    pcm = array.array("h", (max(-32767, min(32767, int(round(s * scale * 32767))))
+                            for s in samples))
     if sys.byteorder == "big":
         pcm.byteswap()
     with wave.open(path, "wb") as w:

@@ -8,6 +8,7 @@ A name no module claims still gets a labelled placeholder card of the right size
 """
 
 import importlib
+import os
 import re
 
 from PIL import Image
@@ -15,6 +16,9 @@ from PIL import Image
 from .pen import Pen
 
 _RULES = []  # (compiled name regex, kind, function)
+# An artist's picture dropped here under the game's file name replaces the drawing.
+ART_DIR = os.environ.get("ASSETGEN_ART_DIR") or os.path.join(
+    os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "art")
 _MODULES = ("common", "nav", "water", "spa", "makeup", "dressup", "nails", "kitchen", "party")
 _loaded = False
 
@@ -66,8 +70,15 @@ def size_of(entry):
 
 def render(entry):
     """The picture for one manifest entry, as an RGBA image."""
-    kind, fn, nums = find_rule(entry.name)
     size = size_of(entry)
+    art = os.path.join(ART_DIR, entry.name)
+    if os.path.isfile(art):
+        img = Image.open(art).convert("RGBA")
+        if size is not None and img.size != size:
+            raise ValueError(f"art/{entry.name} is {img.size[0]}x{img.size[1]}, "
+                             f"the game needs {size[0]}x{size[1]}")
+        return img
+    kind, fn, nums = find_rule(entry.name)
     if kind == "make":
         img = fn(entry, *nums)
     else:

@@ -109,12 +109,13 @@ def page_arrow(pen, e):
 
 def gear(pen, cx, cy, r, fill):
     pts = []
-    for i in range(16):
-        a = math.radians(i * 360 / 16)
-        rr = r if (i // 2) % 2 == 0 else r * 0.78
-        pts.append((cx + rr * math.cos(a + 0.2), cy + rr * math.sin(a + 0.2)))
+    for i in range(8):
+        a = i * 45
+        for da, rr in ((-16, 0.74), (-9, 1.0), (9, 1.0), (16, 0.74)):
+            t = math.radians(a + da)
+            pts.append((cx + r * rr * math.cos(t), cy + r * rr * math.sin(t)))
     pen.poly(pts, fill, width=2)
-    pen.circle(cx, cy, r * 0.35, (120, 120, 160), width=2)
+    pen.circle(cx, cy, r * 0.32, (150, 120, 230), width=2)
 
 
 def house(pen, cx, cy, s, fill=(255, 255, 255)):

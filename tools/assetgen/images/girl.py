@@ -68,9 +68,10 @@ def eye_white(pen, x, y, erx, ery, f):
     pen.ellipse(x, y, erx, ery, EYE_WHITE, OUTLINE, f.w(3))
 
 
-def eye_ring(pen, f, index, grow=1.45, draw_face=None):
+def eye_ring(pen, f, index, grow=1.45, draw_face=None, lower=False):
     """The skin around one eye with the eye opening left clear: drawn over the eye balls, it
-    hides them where they roll past the eye white."""
+    hides them where they roll past the eye white. lower: only the half under the eye (the
+    eye balls of that girl never roll past the top, so eye shadow above stays visible)."""
     x, y = f.eyes[index]
     erx, ery = f.eye_r
     skin = pen.layer()
@@ -80,6 +81,10 @@ def eye_ring(pen, f, index, grow=1.45, draw_face=None):
         face_shape(skin, f)
     region = pen.layer()
     region.ellipse(x, y, erx * grow, ery * grow * 1.15, (0, 0, 0), width=0)
+    if lower:
+        top = pen.layer()
+        top.rect(x - erx * 2, y + ery * 0.2, x + erx * 2, y + ery * 3, (0, 0, 0), width=0)
+        region.cut(top)
     skin.keep(region)
     hole = pen.layer()
     hole.ellipse(x, y, erx, ery, (0, 0, 0), width=0)

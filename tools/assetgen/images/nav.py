@@ -138,7 +138,6 @@ def title(pen, e):
     lang = int(e.attrs["lang"])
     _, text, tagline, _, english = LANGS[lang]
     w, h = pen.w, pen.h
-    pen.ellipse(w / 2, 118, w / 2 - 10, 100, (255, 255, 255, 110), width=0)
     title_text(pen, w / 2, 140, text, 118, (255, 150, 200), (230, 60, 140), w - 40)
     if lang in NO_FONT:
         tagline = english
@@ -206,12 +205,12 @@ def popup_shade(pen, e):
 def popup_box(pen, e):
     # The game turns this sprite 90 degrees clockwise; draw it landscape, then turn it back.
     from .pen import Pen
-    land = Pen(740, 600, ss=2)
-    land.rect(6, 6, 734, 594, (255, 240, 250), outline=OUTLINE, width=5, r=40)
-    land.rect(22, 22, 718, 578, None, outline=(255, 160, 200), width=4, r=30)
-    land.rect(180, 548, 560, 598, (255, 120, 170), width=4, r=24)
-    globe(land, 220, 573, 18)
-    land.text(385, 573, "Language", 32, WHITE)
+    land = Pen(740, 650, ss=2)
+    land.rect(6, 6, 734, 644, (255, 240, 250), outline=OUTLINE, width=5, r=40)
+    land.rect(22, 22, 718, 628, None, outline=(255, 160, 200), width=4, r=30)
+    land.rect(200, 598, 540, 642, (255, 120, 170), width=4, r=22)   # above the top row
+    globe(land, 236, 620, 16)
+    land.text(385, 620, "Language", 28, WHITE)
     pen.img = land.img.rotate(90, expand=True)
 
 

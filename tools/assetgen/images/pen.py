@@ -77,12 +77,29 @@ class Pen:
     def cy(self):
         return self.y0 + self.h / 2
 
+    # --- translucent colours ------------------------------------------------------------
+    # ImageDraw replaces pixels; a colour with alpha < 255 is drawn on a scratch layer and
+    # blended, so that it lies over what is below instead of punching a hole into it.
+    def _begin(self, *colours):
+        if any(c is not None and len(c) == 4 and c[3] < 255 for c in colours):
+            self._scratch = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
+            return ImageDraw.Draw(self._scratch)
+        self._scratch = None
+        return self.d
+
+    def _end(self):
+        if self._scratch is not None:
+            self.img.alpha_composite(self._scratch)
+            self._scratch = None
+
     # --- shapes ----------------------------------------------------------------------------
     def ellipse(self, cx, cy, rx, ry, fill=None, outline=OUTLINE, width=3):
         x0, y0 = self.P(cx - rx, cy + ry)
         x1, y1 = self.P(cx + rx, cy - ry)
-        self.d.ellipse([x0, y0, x1, y1], fill=rgba(fill), outline=rgba(outline) if width else None,
-                       width=int(self.S(width)) if width else 0)
+        d = self._begin(rgba(fill), rgba(outline) if width else None)
+        d.ellipse([x0, y0, x1, y1], fill=rgba(fill), outline=rgba(outline) if width else None,
+                  width=int(self.S(width)) if width else 0)
+        self._end()
 
     def circle(self, cx, cy, r, fill=None, outline=OUTLINE, width=3):
         self.ellipse(cx, cy, r, r, fill, outline, width)
@@ -92,10 +109,12 @@ class Pen:
         b = self.P(max(x0, x1), min(y0, y1))
         kw = dict(fill=rgba(fill), outline=rgba(outline) if width else None,
                   width=int(self.S(width)) if width else 0)
+        d = self._begin(kw["fill"], kw["outline"])
         if r:
-            self.d.rounded_rectangle([a, b], radius=self.S(r), **kw)
+            d.rounded_rectangle([a, b], radius=self.S(r), **kw)
         else:
-            self.d.rectangle([a, b], **kw)
+            d.rectangle([a, b], **kw)
+        self._end()
 
     def box(self, cx, cy, w, h, fill=None, outline=OUTLINE, width=3, r=0):
         self.rect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, fill, outline, width, r)
@@ -103,23 +122,29 @@ class Pen:
     def poly(self, pts, fill=None, outline=OUTLINE, width=3):
         p = [self.P(x, y) for x, y in pts]
         if fill is not None:
-            self.d.polygon(p, fill=rgba(fill))
+            d = self._begin(rgba(fill))
+            d.polygon(p, fill=rgba(fill))
+            self._end()
         if outline is not None and width:
-            self.d.line(p + [p[0]], fill=rgba(outline), width=int(self.S(width)), joint="curve")
-            self._caps(p, outline, width)
+            d = self._begin(rgba(outline))
+            d.line(p + [p[0]], fill=rgba(outline), width=int(self.S(width)), joint="curve")
+            self._caps(d, p, outline, width)
+            self._end()
 
     def line(self, pts, fill=OUTLINE, width=3, round_caps=True):
         p = [self.P(x, y) for x, y in pts]
-        self.d.line(p, fill=rgba(fill), width=max(1, int(self.S(width))), joint="curve")
+        d = self._begin(rgba(fill))
+        d.line(p, fill=rgba(fill), width=max(1, int(self.S(width))), joint="curve")
         if round_caps:
-            self._caps(p, fill, width)
+            self._caps(d, p, fill, width)
+        self._end()
 
-    def _caps(self, p, fill, width):
+    def _caps(self, d, p, fill, width):
         r = self.S(width) / 2
         if r < 1.5:
             return
         for x, y in p:
-            self.d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(fill))
+            d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(fill))
 
     def curve(self, pts, steps=24):
         """Points along a Catmull-Rom curve through pts."""
@@ -200,8 +225,10 @@ class Pen:
                 size *= 0.92
         sw = self.S(stroke_width if stroke_width is not None else max(1.5, size / 9))
         x, y = self.P(cx, cy)
-        self.d.text((x, y), s, font=f, fill=rgba(fill), anchor="mm",
-                    stroke_width=int(sw) if stroke else 0, stroke_fill=rgba(stroke))
+        d = self._begin(rgba(fill), rgba(stroke))
+        d.text((x, y), s, font=f, fill=rgba(fill), anchor="mm",
+               stroke_width=int(sw) if stroke else 0, stroke_fill=rgba(stroke))
+        self._end()
 
     # --- whole-layer operations -------------------------------------------------------------
     def merge(self, other, opacity=1.0):

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/AffineTransform.h"
+#include "core/Canvas.h"
+#include "skeleton/SkeletonData.h"
+
+namespace engine {
+
+// A bone's current local values and its world matrix, in skeleton space (y up, degrees
+// counter-clockwise): world = (a·x + b·y + worldX, c·x + d·y + worldY).
+struct Bone {
+  float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
+  float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
+
+  AffineTransform worldTransform() const { return {a, c, b, d, worldX, worldY}; }
+  float worldRotation() const;  // degrees counter-clockwise
+};
+
+struct Slot {
+  Color4F color;
+  int attachment = -1;  // index into the slot's attachments, -1 = none
+};
+
+// One posable instance of a SkeletonData. Skeleton space is placed on the canvas by the caller's
+// transform, so the skeleton itself sits at the origin with scale 1.
+class Skeleton {
+ public:
+  explicit Skeleton(std::shared_ptr<const SkeletonData> data);
+
+  void setToSetupPose();
+  void setBonesToSetupPose();
+  void setSlotsToSetupPose();
+  // Recomputes every bone's world matrix from the local values, parents first.
+  void updateWorldTransform();
+
+  // Corners BL, TL, TR, BR in skeleton space of the slot's visible attachment, if any.
+  std::optional<std::array<Vec2, 4>> attachmentCorners(int slot) const;
+
+  // Draws every visible region attachment in draw order. `pages` holds the premultiplied image
+  // of each atlas page (null: that page is not drawn).
+  void draw(Canvas& canvas, std::span<const Image* const> pages,
+            const AffineTransform& skeletonToSurface) const;
+
+  const SkeletonData& data() const { return *data_; }
+  const std::shared_ptr<const SkeletonData>& sharedData() const { return data_; }
+  std::vector<Bone>& bones() { return bones_; }
+  const std::vector<Bone>& bones() const { return bones_; }
+  std::vector<Slot>& slots() { return slots_; }
+  const std::vector<Slot>& slots() const { return slots_; }
+  // Null when there is no bone of that name.
+  Bone* findBone(std::string_view name);
+
+  // GL pair a slot blend mode draws with (page images are premultiplied).
+  static BlendFunc blendFunc(SlotBlend blend);
+
+  Color4F color;  // multiplies every slot's colour
+
+ private:
+  void updateBone(std::size_t index);
+  void drawSlot(Canvas& canvas, std::span<const Image* const> pages,
+                const AffineTransform& skeletonToSurface, std::size_t slot) const;
+
+  std::shared_ptr<const SkeletonData> data_;
+  std::vector<Bone> bones_;
+  std::vector<Slot> slots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "skeleton/SkeletonAnimation.h"
+
+#include <cassert>
+
+#include "core/Log.h"
+#include "platform/FileUtils.h"
+#include "platform/TextureCache.h"
+#include "render/PixmanCanvas.h"
+#include "scene/EngineContext.h"
+#include "skeleton/SkeletonJson.h"
+
+namespace engine {
+namespace {
+
+std::optional<std::string> readAsset(EngineContext& context, const std::string& name) {
+  const std::string path = context.files().fullPathForFilename(name);
+  if (path.empty()) {
+    context.files().reportMissing(name);
+    engine::log("Skeleton: cannot find \"%s\"", name.c_str());
+    return std::nullopt;
+  }
+  const auto bytes = FileUtils::readFile(path);
+  if (!bytes) {
+    engine::log("Skeleton: cannot read \"%s\"", name.c_str());
+    return std::nullopt;
+  }
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::string folderOf(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+// Slot modes the renderer cannot compose (multiply, screen) draw normally, with one log line.
+void useSupportedBlends(SkeletonData& data) {
+  int replaced = 0;
+  for (SlotData& slot : data.slots) {
+    if (PixmanCanvas::isSupported(Skeleton::blendFunc(slot.blend))) continue;
+    slot.blend = SlotBlend::Normal;
+    ++replaced;
+  }
+  if (replaced > 0) {
+    engine::log("Skeleton: \"%s\": %d slots use a blend mode drawn as normal",
+                data.fileName.c_str(), replaced);
+  }
+}
+
+}  // namespace
+
+RefPtr<SkeletonAnimation> SkeletonAnimation::createWithFile(const std::string& jsonFile,
+                                                            const std::string& atlasFile,
+                                                            float scale) {
+  EngineContext* context = EngineContext::current();
+  assert(context && "skeletons need an engine context");
+  if (!context) return nullptr;
+  const auto atlasText = readAsset(*context, atlasFile);
+  if (!atlasText) return nullptr;
+  auto atlas = Atlas::parse(*atlasText, atlasFile);
+  if (!atlas) return nullptr;
+  const auto json = readAsset(*context, jsonFile);
+  if (!json) return nullptr;
+  auto data = SkeletonJson::read(*json, atlas, scale, jsonFile);
+  if (!data) return nullptr;
+  useSupportedBlends(*data);
+  // A page that does not load leaves its regions undrawn; the cache has logged it.
+  std::vector<RefPtr<Texture2D>> pages;
+  for (const AtlasPage& page : atlas->pages()) {
+    pages.emplace_back(context->textureCache().addImage(folderOf(atlasFile) + page.name));
+  }
+  return RefPtr<SkeletonAnimation>(new SkeletonAnimation(std::move(data), std::move(pages)));
+}
+
+SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data,
+                                     std::vector<RefPtr<Texture2D>> pages)
+    : skeleton_(data), state_(data), pages_(std::move(pages)) {
+  for (const auto& page : pages_) images_.push_back(page ? &page->image() : nullptr);
+}
+
+AnimationState::TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name,
+                                                            bool loop) {
+  return state_.setAnimation(track, name, loop);
+}
+
+AnimationState::TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name,
+                                                            bool loop, float delay) {
+  return state_.addAnimation(track, name, loop, delay);
+}
+
+void SkeletonAnimation::clearTrack(int track) { state_.clearTrack(track); }
+
+void SkeletonAnimation::clearTracks() { state_.clearTracks(); }
+
+void SkeletonAnimation::setToSetupPose() {
+  skeleton_.setToSetupPose();
+  skeleton_.updateWorldTransform();
+}
+
+void SkeletonAnimation::setBonesToSetupPose() {
+  skeleton_.setBonesToSetupPose();
+  skeleton_.updateWorldTransform();
+}
+
+void SkeletonAnimation::setSlotsToSetupPose() { skeleton_.setSlotsToSetupPose(); }
+
+void SkeletonAnimation::onEnter() {
+  Node::onEnter();
+  scheduleUpdate();
+}
+
+void SkeletonAnimation::update(float dt) { state_.updateAndApply(skeleton_, dt); }
+
+void SkeletonAnimation::draw(Canvas& canvas, const AffineTransform& worldTransform) {
+  const Color3B& c = getColor();
+  skeleton_.color = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, getOpacity() / 255.0f};
+  skeleton_.draw(canvas, images_, worldTransform);
+}
+
+}  // namespace engine

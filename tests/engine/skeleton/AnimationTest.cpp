@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "SkeletonFixtures.h"
+#include "skeleton/Animation.h"
+#include "skeleton/Skeleton.h"
+#include "skeleton/SkeletonJson.h"
+
+using engine::Skeleton;
+using engine::SkeletonJson;
+
+namespace {
+
+class AnimationTest : public ::testing::Test {
+ protected:
+  // The figure posed by "wiggle" at `time` seconds.
+  const Skeleton& at(float time) {
+    skeleton.setToSetupPose();
+    data->findAnimation("wiggle")->apply(skeleton, time);
+    return skeleton;
+  }
+
+  std::shared_ptr<const engine::SkeletonData> data =
+      SkeletonJson::read(kFigureJson, nullptr, 1, "figure.json");
+  Skeleton skeleton{data};
+};
+
+}  // namespace
+
+TEST_F(AnimationTest, WiggleAtAQuarterAndThreeQuarters) {
+  const auto& body = at(0.25f).bones()[1];
+  EXPECT_FLOAT_EQ(body.y, 20);  // stepped: still the first key
+  EXPECT_NEAR(body.scaleX, 1.025, 1e-6);
+  EXPECT_NEAR(body.scaleY, 0.975, 1e-6);
+  EXPECT_NEAR(skeleton.bones()[2].rotation, 1, 1e-3);  // −5 + half of 12
+  EXPECT_FLOAT_EQ(skeleton.slots()[1].color.r, 1);
+  EXPECT_NEAR(skeleton.slots()[1].color.g, (255 + 0xd8) / 2.0 / 255.0, 1e-3);
+
+  EXPECT_NEAR(at(0.75f).bones()[1].y, 23, 1e-5);  // 20 + 3 on the way back from 6
+  EXPECT_NEAR(skeleton.bones()[2].rotation, 1, 1e-3);
+}
+
+TEST_F(AnimationTest, HoldsTheLastKeyAndLeavesUnkeyedPropertiesAlone) {
+  skeleton.bones()[0].x = 5;  // root has no timeline
+  data->findAnimation("wiggle")->apply(skeleton, 3);
+  EXPECT_FLOAT_EQ(skeleton.bones()[0].x, 5);
+  EXPECT_NEAR(skeleton.bones()[2].rotation, -5, 1e-5);
+  EXPECT_FLOAT_EQ(skeleton.bones()[1].scaleX, 1);
+}
+
+TEST(AttachmentTimeline, SwitchesAttachmentsAtKeyTimes) {
+  const auto data = SkeletonJson::read(R"({"bones": [{"name": "root"}],
+    "slots": [{"name": "eye", "bone": "root", "attachment": "open"}],
+    "skins": [{"name": "default", "attachments": {"eye": {"open": {}, "shut": {}}}}],
+    "animations": {"blink": {"slots": {"eye": {"attachment": [
+      {"time": 0.5, "name": "shut"}, {"time": 0.6, "name": "open"}, {"time": 0.9, "name": null}]}}}}})",
+                                       nullptr, 1, "eye.json");
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  const engine::Animation& blink = *data->findAnimation("blink");
+  struct Case {
+    float time;
+    int attachment;
+  };
+  for (const Case c : {Case{0.2f, 0}, Case{0.5f, 1}, Case{0.59f, 1}, Case{0.7f, 0}, Case{1, -1}}) {
+    skeleton.setToSetupPose();
+    blink.apply(skeleton, c.time);
+    EXPECT_EQ(skeleton.slots()[0].attachment, c.attachment) << c.time;
+  }
+}

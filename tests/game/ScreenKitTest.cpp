@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "GameState.h"
+#include "ScreenKit.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+class ScreenKitTest : public engine::testing::EngineTest {
+ protected:
+  void TearDown() override {
+    resetGameState();
+    EngineTest::TearDown();
+  }
+};
+
+TEST_F(ScreenKitTest, DesignPointsFollowTheScreenSize) {
+  My_ScreenSize = {2048, 384};
+  EXPECT_EQ(ScreenKit::design(100, 100), engine::Vec2(200, 50));
+  EXPECT_EQ(ScreenKit::baseScale(), 1.25f);
+}
+
+TEST_F(ScreenKitTest, PulseGoesToTheFactorAndBackToTheBase) {
+  auto layer = engine::Layer::create();
+  auto node = engine::Node::create();
+  layer->addChild(node);
+  auto scene = engine::Scene::create();
+  scene->addChild(layer);
+  runScene(scene);
+  ScreenKit::pulse(node.get(), 1.1f, 0.2f, 0.4f);
+  advance(0.4);
+  EXPECT_FLOAT_EQ(node->getScaleX(), 1.0f);
+  advance(0.2);
+  EXPECT_FLOAT_EQ(node->getScaleX(), 1.1f);
+  advance(0.2);
+  EXPECT_FLOAT_EQ(node->getScaleX(), 1.0f);
+  EXPECT_EQ(node->numberOfRunningActions(), 0);
+}
+
+class LockedLayer : public engine::Layer {
+ public:
+  static engine::RefPtr<LockedLayer> create() {
+    return engine::RefPtr<LockedLayer>(new LockedLayer);
+  }
+  void unlock() { setTouchEnabled(true); }
+};
+
+TEST_F(ScreenKitTest, TouchLockReleasesAfterItsDelay) {
+  auto layer = LockedLayer::create();
+  layer->setTouchEnabled(true);
+  auto scene = engine::Scene::create();
+  scene->addChild(layer);
+  runScene(scene);
+  ScreenKit::lockTouches(layer.get(), 2.0f, &LockedLayer::unlock);
+  EXPECT_FALSE(layer->isTouchEnabled());
+  advance(1.0);
+  ScreenKit::lockTouches(layer.get(), 2.0f, &LockedLayer::unlock);  // keeps its pending time
+  advance(1.0);
+  EXPECT_TRUE(layer->isTouchEnabled());
+}
+
+TEST_F(ScreenKitTest, ParkedNodesAreFarAway) {
+  auto node = engine::Node::create();
+  ScreenKit::park(node.get());
+  EXPECT_TRUE(ScreenKit::isParked(node.get()));
+  EXPECT_EQ(node->getPosition(), engine::Vec2(100000, 1000000));
+}
+
+TEST_F(ScreenKitTest, PlaceholdersNeverHit) {
+  auto missing = engine::Sprite::create("no such picture.png");
+  EXPECT_FALSE(ScreenKit::hits(missing.get(), {0, 0}));
+  auto button = engine::Sprite::create("mainscreen_multi.png");
+  button->setPosition(100, 100);
+  EXPECT_TRUE(ScreenKit::hits(button.get(), {100, 100}));
+  EXPECT_FALSE(ScreenKit::hits(button.get(), {300, 100}));
+  EXPECT_FALSE(ScreenKit::hits(nullptr, {0, 0}));
+}
+
+TEST_F(ScreenKitTest, ParticleSwitches) {
+  auto stars = ScreenKit::makeParticle("silver_star.plist");
+  EXPECT_EQ(ScreenKit::particleFile(stars.get()), "silver_star.plist");
+  ScreenKit::particleStop(stars.get());
+  EXPECT_FALSE(ScreenKit::particleIsActive(stars.get()));
+  ScreenKit::particleRestart(stars.get());
+  EXPECT_TRUE(ScreenKit::particleIsActive(stars.get()));
+  EXPECT_EQ(ScreenKit::particleRestarts(stars.get()), 1);
+}
+
+}  // namespace
