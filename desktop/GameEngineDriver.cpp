@@ -12,7 +12,6 @@
 #include "input/TouchDispatcher.h"
 #include "platform/FileUtils.h"
 #include "platform/SettingsStore.h"
-#include "render/SceneRenderer.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
 #include "scene/Layer.h"
@@ -48,7 +47,6 @@ GameEngineDriver::~GameEngineDriver() {
   if (game_) game_->shutdown();
   game_.reset();
   unhookObservers();
-  renderer_.reset();
   context_.reset();
 }
 
@@ -137,8 +135,6 @@ bool GameEngineDriver::init(int widthPixels, int heightPixels) {
   hookObservers();
   // The host comes up before the launch: the launch already talks to it.
   startHost();
-  const engine::Size pixels{static_cast<float>(widthPixels), static_cast<float>(heightPixels)};
-  renderer_ = std::make_unique<engine::SceneRenderer>(pixels);
   vellamoor::GameEntry::Options gameOptions;
   gameOptions.language = settings_.language.empty() ? "en" : settings_.language;
   game_ = std::make_unique<vellamoor::GameEntry>(std::move(gameOptions));
@@ -154,9 +150,8 @@ void GameEngineDriver::drawFrame(double dt) {
 }
 
 const engine::Image& GameEngineDriver::frame() {
-  if (!game_ || !renderer_) return empty_;
-  renderer_->render(context_->director());
-  return renderer_->frame();
+  if (!game_) return empty_;
+  return game_->frame();
 }
 
 void GameEngineDriver::touchBegin(const Finger& f) {

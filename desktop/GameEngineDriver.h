@@ -12,7 +12,6 @@
 namespace engine {
 class AudioEngine;
 class EngineContext;
-class SceneRenderer;
 class Scene;
 }  // namespace engine
 
@@ -24,7 +23,7 @@ namespace desktop {
 
 // The real game behind the driver interface: an engine context of its own (asset and writable
 // directories, seed, SDL sound in the window or the recording back end headless), the game's
-// entry points, a software renderer drawing the running scene on demand, and the desktop host in
+// entry points (which draw the running scene on demand), and the desktop host in
 // an embedded JVM when a JDK is present. Every event of the game reaches the observer.
 class GameEngineDriver : public GameDriver {
  public:
@@ -69,7 +68,6 @@ class GameEngineDriver : public GameDriver {
   mutable EmbeddedHost host_;
   std::unique_ptr<engine::EngineContext> context_;
   std::unique_ptr<vellamoor::GameEntry> game_;
-  std::unique_ptr<engine::SceneRenderer> renderer_;
   engine::Log stderrLog_;
   engine::Image empty_;
   std::string failure_;
