@@ -3,39 +3,53 @@
 #include "actions/DelayTime.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
+#include "particles/ParticleSystem.h"
+#include "skeleton/SkeletonAnimation.h"
 
 namespace ScreenKit {
 
 namespace {
 
-// TODO(particles): stand-in until engine/particles brings its particle node; it keeps the
-// file and the running state the screens switch, and draws nothing.
-class ParticleStandIn : public engine::Node {
+// The screens' particle node: holds the engine's particle system as its only child (when the
+// file loaded) and remembers the file and how often it was restarted. A missing or bad file
+// leaves an empty holder, so a screen never has to null-check.
+class ParticleHolder : public engine::Node {
  public:
-  static engine::RefPtr<ParticleStandIn> create(const std::string& file) {
-    engine::RefPtr<ParticleStandIn> node(new ParticleStandIn);
+  static engine::RefPtr<ParticleHolder> create(const std::string& file) {
+    engine::RefPtr<ParticleHolder> node(new ParticleHolder);
     node->file = file;
+    if (auto system = engine::ParticleSystem::create(file)) {
+      system->setPosition(0, 0);
+      node->addChild(system);
+      node->system = system.get();
+    }
     return node;
   }
   std::string className() const override { return "ParticleSystem"; }
 
   std::string file;
-  bool active = true;
+  engine::ParticleSystem* system = nullptr;  // owned as the child
   int restarts = 0;
 };
 
-// TODO(skeleton): stand-in until engine/skeleton brings its skeleton node.
-class SkeletonStandIn : public engine::Node {
+// The screens' skeleton node: the engine's skeleton as its only child, and the animation it was
+// started with.
+class SkeletonHolder : public engine::Node {
  public:
-  static engine::RefPtr<SkeletonStandIn> create() {
-    return engine::RefPtr<SkeletonStandIn>(new SkeletonStandIn);
+  static engine::RefPtr<SkeletonHolder> create(const std::string& json, const std::string& atlas,
+                                               const std::string& animation, bool loop) {
+    engine::RefPtr<SkeletonHolder> node(new SkeletonHolder);
+    node->animation = animation;
+    if (auto skeleton = engine::SkeletonAnimation::createWithFile(json, atlas, 1.0f)) {
+      skeleton->setToSetupPose();
+      skeleton->setAnimation(0, animation, loop);
+      node->addChild(skeleton);
+    }
+    return node;
   }
   std::string className() const override { return "SkeletonAnimation"; }
 
-  std::string json;
-  std::string atlas;
   std::string animation;
-  bool loop = false;
 };
 
 const std::string& emptyText() {
@@ -76,47 +90,43 @@ bool hits(const engine::Node* node, engine::Vec2 pointInParent) {
 }
 
 engine::RefPtr<engine::Node> makeParticle(const std::string& plistFile) {
-  return ParticleStandIn::create(plistFile);
+  return ParticleHolder::create(plistFile);
 }
 
 void particleStop(engine::Node* particle) {
-  if (auto* p = dynamic_cast<ParticleStandIn*>(particle)) p->active = false;
+  auto* p = dynamic_cast<ParticleHolder*>(particle);
+  if (p && p->system) p->system->stopSystem();
 }
 
 void particleRestart(engine::Node* particle) {
-  if (auto* p = dynamic_cast<ParticleStandIn*>(particle)) {
-    p->active = true;
-    ++p->restarts;
-  }
+  auto* p = dynamic_cast<ParticleHolder*>(particle);
+  if (!p) return;
+  ++p->restarts;
+  if (p->system) p->system->resetSystem();
 }
 
 bool particleIsActive(const engine::Node* particle) {
-  auto* p = dynamic_cast<const ParticleStandIn*>(particle);
-  return p && p->active;
+  auto* p = dynamic_cast<const ParticleHolder*>(particle);
+  return p && p->system && p->system->isActive();
 }
 
 int particleRestarts(const engine::Node* particle) {
-  auto* p = dynamic_cast<const ParticleStandIn*>(particle);
+  auto* p = dynamic_cast<const ParticleHolder*>(particle);
   return p ? p->restarts : 0;
 }
 
 const std::string& particleFile(const engine::Node* particle) {
-  auto* p = dynamic_cast<const ParticleStandIn*>(particle);
+  auto* p = dynamic_cast<const ParticleHolder*>(particle);
   return p ? p->file : emptyText();
 }
 
 engine::RefPtr<engine::Node> makeSkeleton(const std::string& jsonFile, const std::string& atlasFile,
                                           const std::string& animation, bool loop) {
-  auto node = SkeletonStandIn::create();
-  node->json = jsonFile;
-  node->atlas = atlasFile;
-  node->animation = animation;
-  node->loop = loop;
-  return node;
+  return SkeletonHolder::create(jsonFile, atlasFile, animation, loop);
 }
 
 const std::string& skeletonAnimation(const engine::Node* skeleton) {
-  auto* s = dynamic_cast<const SkeletonStandIn*>(skeleton);
+  auto* s = dynamic_cast<const SkeletonHolder*>(skeleton);
   return s ? s->animation : emptyText();
 }
 

@@ -97,7 +97,7 @@ void ParticleSystem::onEnter() {
 void ParticleSystem::update(float dt) {
   EngineContext* context = EngineContext::current();
   if (!context) return;
-  emitter_.update(dt, context->random(), nodeToWorldTransform().apply({0, 0}));
+  emitter_.update(dt, context->effectsRandom(), nodeToWorldTransform().apply({0, 0}));
 }
 
 void ParticleSystem::draw(Canvas& canvas, const AffineTransform& worldTransform) {

@@ -37,7 +37,8 @@ struct EngineContext::Parts {
 };
 
 EngineContext::EngineContext(Options options)
-    : parts_(std::make_unique<Parts>()), previous_(currentContext()), random_(options.seed) {
+    : parts_(std::make_unique<Parts>()), previous_(currentContext()), random_(options.seed),
+      effectsRandom_(options.seed ^ 0x5eedf00dULL) {
   currentContext() = this;
   previousLog_ = currentLog();
   currentLog() = &log_;
@@ -94,6 +95,8 @@ FileUtils& EngineContext::files() { return *parts_->files; }
 NotificationCenter& EngineContext::notifications() { return *parts_->notifications; }
 Log& EngineContext::log() { return log_; }
 Random& EngineContext::random() { return random_; }
+
+Random& EngineContext::effectsRandom() { return effectsRandom_; }
 
 void EngineContext::setMessageBoxHook(MessageBoxHook hook) {
   if (hook) {

@@ -54,6 +54,9 @@ class EngineContext {
   NotificationCenter& notifications();
   Log& log();
   Random& random();
+  // A second stream for visual effects (particles), so that what they draw never shifts the
+  // game's own picks; seeded from the same seed.
+  Random& effectsRandom();
 
   // Virtual time in seconds since the context was made, advanced by the director's main loop.
   double time() const { return time_; }
@@ -72,6 +75,7 @@ class EngineContext {
   double time_ = 0.0;
   Log log_;
   Random random_;
+  Random effectsRandom_;
   MessageBoxHook messageBox_;
 };
 

@@ -25,8 +25,8 @@ AnimationState::Track* AnimationState::track(int index) {
   return &tracks_[std::size_t(index)];
 }
 
-const Animation* AnimationState::find(const std::string& name) const {
-  const Animation* animation = data_->findAnimation(name);
+const SpineAnimation* AnimationState::find(const std::string& name) const {
+  const SpineAnimation* animation = data_->findAnimation(name);
   if (!animation) {
     engine::log("Skeleton: \"%s\" has no animation \"%s\"", data_->fileName.c_str(), name.c_str());
   }
@@ -36,7 +36,7 @@ const Animation* AnimationState::find(const std::string& name) const {
 AnimationState::TrackEntry* AnimationState::setAnimation(int index, const std::string& name,
                                                          bool loop) {
   Track* t = track(index);
-  const Animation* animation = find(name);
+  const SpineAnimation* animation = find(name);
   if (!t || !animation) return nullptr;
   t->queue.clear();
   t->current = TrackEntry{animation, loop};
@@ -46,7 +46,7 @@ AnimationState::TrackEntry* AnimationState::setAnimation(int index, const std::s
 AnimationState::TrackEntry* AnimationState::addAnimation(int index, const std::string& name,
                                                          bool loop, float delay) {
   Track* t = track(index);
-  const Animation* animation = find(name);
+  const SpineAnimation* animation = find(name);
   if (!t || !animation) return nullptr;
   TrackEntry entry{animation, loop};
   if (!t->current) {

@@ -15,7 +15,7 @@ namespace engine {
 class AnimationState {
  public:
   struct TrackEntry {
-    const Animation* animation = nullptr;
+    const SpineAnimation* animation = nullptr;
     bool loop = false;
     float trackTime = 0;  // seconds since the entry started (negative while delayed)
     float timeScale = 1;
@@ -65,7 +65,7 @@ class AnimationState {
   };
 
   Track* track(int index);
-  const Animation* find(const std::string& name) const;
+  const SpineAnimation* find(const std::string& name) const;
   void advance(Track& track, float dt);
 
   std::shared_ptr<const SkeletonData> data_;

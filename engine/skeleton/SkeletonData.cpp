@@ -22,7 +22,7 @@ int SkeletonData::findAttachment(int slot, std::string_view name) const {
   return indexByName(attachments[std::size_t(slot)], name);
 }
 
-const Animation* SkeletonData::findAnimation(std::string_view name) const {
+const SpineAnimation* SkeletonData::findAnimation(std::string_view name) const {
   const int i = indexByName(animations, name);
   return i < 0 ? nullptr : &animations[std::size_t(i)];
 }

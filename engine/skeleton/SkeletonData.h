@@ -8,7 +8,7 @@
 
 #include "core/Color.h"
 #include "core/Geometry.h"
-#include "skeleton/Animation.h"
+#include "skeleton/SpineAnimation.h"
 #include "skeleton/Atlas.h"
 
 namespace engine {
@@ -61,13 +61,13 @@ class SkeletonData {
   std::vector<BoneData> bones;
   std::vector<SlotData> slots;                             // in setup draw order
   std::vector<std::vector<RegionAttachment>> attachments;  // per slot, the default skin's
-  std::vector<Animation> animations;
+  std::vector<SpineAnimation> animations;
   std::shared_ptr<const Atlas> atlas;  // may be null
 
   int findBone(std::string_view name) const;
   int findSlot(std::string_view name) const;
   int findAttachment(int slot, std::string_view name) const;
-  const Animation* findAnimation(std::string_view name) const;
+  const SpineAnimation* findAnimation(std::string_view name) const;
 };
 
 }  // namespace engine

@@ -323,7 +323,7 @@ class Loader {
     if (animations.size() > SkeletonJson::kMaxAnimations) fail("too many animations");
     for (const auto& [name, value] : animations.items()) {
       if (!value.is_object()) fail("animation \"" + name + "\" is not an object");
-      Animation animation;
+      SpineAnimation animation;
       animation.name = name;
       readBoneTimelines(animation, objectOrNull(value, "bones"));
       readSlotTimelines(animation, objectOrNull(value, "slots"));
@@ -332,7 +332,7 @@ class Loader {
     }
   }
 
-  void readBoneTimelines(Animation& animation, const Json& bones) {
+  void readBoneTimelines(SpineAnimation& animation, const Json& bones) {
     if (bones.is_null()) return;
     for (const auto& [boneName, timelines] : bones.items()) {
       const int bone = data_.findBone(boneName);
@@ -345,7 +345,7 @@ class Loader {
     }
   }
 
-  void readSlotTimelines(Animation& animation, const Json& slots) {
+  void readSlotTimelines(SpineAnimation& animation, const Json& slots) {
     if (slots.is_null()) return;
     for (const auto& [slotName, timelines] : slots.items()) {
       const int slot = data_.findSlot(slotName);
@@ -505,7 +505,7 @@ class Loader {
   }
 
   // The last key time of any timeline, draw-order and event keys included.
-  static float duration(const Animation& animation, const Json& value) {
+  static float duration(const SpineAnimation& animation, const Json& value) {
     float d = 0;
     for (const CurveTimeline& t : animation.curves) d = std::max(d, t.duration());
     for (const AttachmentTimeline& t : animation.attachments) {

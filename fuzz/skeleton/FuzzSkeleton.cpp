@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::Image page{64, 64, std::vector<std::uint32_t>(64 * 64)};
   const engine::Image* pages[] = {&page};
   NullCanvas canvas;
-  for (const engine::Animation& animation : skeletonData->animations) {
+  for (const engine::SpineAnimation& animation : skeletonData->animations) {
     state.setAnimation(0, animation.name, true);
     state.addAnimation(0, animation.name, false, 0);
     for (int frame = 0; frame < 4; ++frame) {

@@ -42,7 +42,7 @@ TEST(SkeletonJson, ReadsBonesSlotsSkinAndAnimations) {
   EXPECT_EQ(face.path, "face-happy");
   EXPECT_EQ(face.region, atlas->findRegion("face-happy"));
   EXPECT_FLOAT_EQ(face.width, 70);
-  const engine::Animation* wiggle = data->findAnimation("wiggle");
+  const engine::SpineAnimation* wiggle = data->findAnimation("wiggle");
   ASSERT_TRUE(wiggle);
   EXPECT_FLOAT_EQ(wiggle->duration, 1);
   EXPECT_EQ(wiggle->curves.size(), 4u);
@@ -122,7 +122,7 @@ TEST(SkeletonJson, Reads4xTimelineKeys) {
       "slots": {"s": {"rgba": [{"color": "ff0000ff"}], "alpha": [{"time": 3, "value": 0.5}]}},
       "drawOrder": [{"time": 4}]}}})");
   ASSERT_TRUE(data);
-  const engine::Animation& a = data->animations[0];
+  const engine::SpineAnimation& a = data->animations[0];
   EXPECT_FLOAT_EQ(a.duration, 4);
   ASSERT_EQ(a.curves.size(), 6u);
   const auto& rotate = a.curves[0].keys();

@@ -8,22 +8,22 @@ from .common import (GOLD, PINK, WHITE, close_x, cloud, house, round_button, see
 from .pen import OUTLINE, darker, lighter, mix
 
 # Game language id -> (title file, title text, tagline,
-# name in the language, English name). Scripts DejaVu lacks (Chinese, Japanese, Korean,
-# Devanagari) show the Latin title with the English language name instead.
+# name in the language, English name). Chinese, Japanese, Korean and Devanagari text is drawn
+# with Debian's Noto fonts (see pen.script_font).
 LANGS = {
-    0: ("Chinese(Simplified).png", "Vellamoor", "Chinese", "中文", "Chinese"),
+    0: ("Chinese(Simplified).png", "维拉摩尔", "派对时间！", "中文", "Chinese"),
     1: ("French.png", "Vellamoor", "C'est la fête !", "Français", "French"),
     2: ("German.png", "Vellamoor", "Partyzeit!", "Deutsch", "German"),
     3: ("Spanish.png", "Vellamoor", "¡Hora de la fiesta!", "Español", "Spanish"),
     4: ("Russian.png", "Велламур", "Время праздника!", "Русский", "Russian"),
-    5: ("Korean.png", "Vellamoor", "Korean", "한국어", "Korean"),
-    6: ("Japanese.png", "Vellamoor", "Japanese", "日本語", "Japanese"),
+    5: ("Korean.png", "벨라무어", "파티 시간!", "한국어", "Korean"),
+    6: ("Japanese.png", "ヴェラムーア", "パーティータイム！", "日本語", "Japanese"),
     7: ("Dutch.png", "Vellamoor", "Feesttijd!", "Nederlands", "Dutch"),
     8: ("Arabic.png", "فيلامور", "وقت الحفلة!", "العربية", "Arabic"),
-    9: ("Hindi.png", "Vellamoor", "Hindi", "हिन्दी", "Hindi"),
+    9: ("Hindi.png", "वेलामूर", "पार्टी का समय!", "हिन्दी", "Hindi"),
     10: ("mainscreen_title.png", "Vellamoor", "Party Time!", "English", "English"),
 }
-NO_FONT = {0, 5, 6, 9}  # no installed font covers these scripts
+NO_FONT = set()  # languages whose script no installed font draws
 LANG_COLOURS = [(240, 90, 90), (90, 130, 230), (250, 190, 60), (240, 130, 60), (120, 170, 240),
                 (90, 200, 170), (240, 110, 160), (250, 150, 60), (90, 180, 110), (250, 160, 90),
                 (170, 120, 230)]

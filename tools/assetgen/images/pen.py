@@ -18,11 +18,34 @@ FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 _fonts = {}
 
 
-def font(size, bold=True):
-    key = (int(size), bold)
+# Scripts DejaVu lacks come from Debian's Noto fonts: (first, last code point, file, face index).
+NOTO_CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
+NOTO_DEVANAGARI = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf"
+SCRIPT_FONTS = [
+    (0x0900, 0x097F, NOTO_DEVANAGARI, 0),
+    (0x3040, 0x30FF, NOTO_CJK, 0),  # kana: the Japanese face
+    (0xAC00, 0xD7AF, NOTO_CJK, 1),  # hangul: the Korean face
+    (0x4E00, 0x9FFF, NOTO_CJK, 2),  # ideographs: the Simplified Chinese face
+]
+
+
+def script_font(text):
+    """The (file, index) that draws `text`, or None when DejaVu covers it."""
+    for first, last, path, index in SCRIPT_FONTS:
+        if any(first <= ord(ch) <= last for ch in text):
+            return path, index
+    return None
+
+
+def font(size, bold=True, text=""):
+    special = script_font(text)
+    key = (int(size), bold, special)
     if key not in _fonts:
-        fn = "DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"
-        _fonts[key] = ImageFont.truetype(os.path.join(FONT_DIR, fn), int(size))
+        if special:
+            _fonts[key] = ImageFont.truetype(special[0], int(size), index=special[1])
+        else:
+            fn = "DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"
+            _fonts[key] = ImageFont.truetype(os.path.join(FONT_DIR, fn), int(size))
     return _fonts[key]
 
 
@@ -215,10 +238,10 @@ class Pen:
              bold=True, fit=None):
         """Text centred on (cx, cy); fit = max width (design units) shrinks the font."""
         size = float(size)
-        f = font(self.S(size), bold)
+        f = font(self.S(size), bold, s)
         if fit:
             while size > 6:
-                f = font(self.S(size), bold)
+                f = font(self.S(size), bold, s)
                 l, t, r, b = self.d.textbbox((0, 0), s, font=f)
                 if r - l <= self.S(fit):
                     break

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SkeletonFixtures.h"
-#include "skeleton/Animation.h"
+#include "skeleton/SpineAnimation.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonJson.h"
 
@@ -56,7 +56,7 @@ TEST(AttachmentTimeline, SwitchesAttachmentsAtKeyTimes) {
                                        nullptr, 1, "eye.json");
   ASSERT_TRUE(data);
   Skeleton skeleton(data);
-  const engine::Animation& blink = *data->findAnimation("blink");
+  const engine::SpineAnimation& blink = *data->findAnimation("blink");
   struct Case {
     float time;
     int attachment;

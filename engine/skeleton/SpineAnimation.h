@@ -20,7 +20,7 @@ struct AttachmentTimeline {
 };
 
 // A named set of timelines. Applying it poses the skeleton relative to its setup pose.
-class Animation {
+class SpineAnimation {
  public:
   std::string name;
   float duration = 0;  // seconds: the last key time of any timeline

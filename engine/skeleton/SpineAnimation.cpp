@@ -1,4 +1,4 @@
-#include "skeleton/Animation.h"
+#include "skeleton/SpineAnimation.h"
 
 #include "skeleton/Skeleton.h"
 
@@ -61,7 +61,7 @@ void applyToSlot(Kind kind, const std::array<float, 4>& v, Slot& slot) {
 
 }  // namespace
 
-void Animation::apply(Skeleton& skeleton, float time) const {
+void SpineAnimation::apply(Skeleton& skeleton, float time) const {
   const SkeletonData& data = skeleton.data();
   std::array<float, 4> v{};
   for (const CurveTimeline& timeline : curves) {
