@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +20,9 @@
 #include "ScreenKit.h"
 #include "SettingPanel.h"
 #include "levelscreen.h"
-#include "scene/Sprite.h"
 #include "render/ProgressTimer.h"
+#include "render/Screenshot.h"
+#include "scene/Sprite.h"
 
 namespace {
 
@@ -759,6 +767,262 @@ TEST_F(Phase1_WaterShootingTest, BackKeyBeforeTouchesReturnKeepsTheStoppedCandie
   placeAndTap(33, {400, 450});
   EXPECT_EQ(game->getScore(), 0u);
   EXPECT_EQ(playCount("WATER PIPE.mp3"), 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Scripted plays: the headless runner's scripts tests/e2e/scripts/water_*.txt, replayed here from
+// the launch the way the runner plays them (a tap is a press, one frame, a release).
+
+namespace {
+
+struct PlayStep {
+  enum Kind { Wait, Tap, Back, Screenshot } kind = Wait;
+  int frames = 0;
+  Vec2 point;
+  std::string name;
+};
+
+std::vector<PlayStep> parsePlay(const std::string& text) {
+  std::vector<PlayStep> steps;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string command;
+    if (!(words >> command)) continue;
+    PlayStep step;
+    if (command == "wait") {
+      double seconds = 0;
+      words >> seconds;
+      step.frames = int(std::lround(seconds * 60.0));
+    } else if (command == "tap") {
+      step.kind = PlayStep::Tap;
+      words >> step.point.x >> step.point.y;
+    } else if (command == "back") {
+      step.kind = PlayStep::Back;
+    } else if (command == "screenshot") {
+      step.kind = PlayStep::Screenshot;
+      words >> step.name;
+    } else {
+      ADD_FAILURE() << "unknown command in a water play: " << line;
+    }
+    steps.push_back(step);
+  }
+  return steps;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string scriptPath(const std::string& name) {
+  return (std::filesystem::path(__FILE__).parent_path() / "../e2e/scripts" / name).string();
+}
+
+// From the launch to the instructions of the water game, as the scripts begin.
+constexpr const char* kToTheWaterGame = R"(# From the launch to the water shooting game.
+wait 1.7                # the splash hands over after 1.5 s
+wait 3                  # the main screen settles
+tap 529 390             # play
+wait 4                  # the activity selection screen with its buttons in place
+tap 323 492             # activity 1: the water shooting game, 1.0 s later
+wait 2.5                # built; touches come on 1 s after building
+screenshot water_instructions
+tap 851 660             # closes the instructions: the game runs
+)";
+
+class WaterPlay : public gametest::GameTest {
+ public:
+  void TestBody() override {}
+  using gametest::GameTest::events;
+  using gametest::GameTest::eventsOf;
+  using gametest::GameTest::runningLayerName;
+  using gametest::GameTest::SetUp;
+  using gametest::GameTest::TearDown;
+
+  void play(const std::vector<PlayStep>& steps) {
+    for (const PlayStep& step : steps) {
+      switch (step.kind) {
+        case PlayStep::Wait:
+          frames(step.frames);
+          break;
+        case PlayStep::Tap:
+          press(0, step.point);
+          frames(1);
+          release(0, step.point);
+          break;
+        case PlayStep::Back:
+          back();
+          break;
+        case PlayStep::Screenshot:
+          shoot(step.name);
+          break;
+      }
+    }
+  }
+
+  Phase1_WaterShooting* water() { return runningLayer<Phase1_WaterShooting>(); }
+  double now() { return context().time(); }
+  void step() { frames(1); }
+  bool booted() { return boot(); }
+
+ private:
+  void shoot(const std::string& name) {
+    const char* dir = std::getenv("VELLAMOOR_SHOT_DIR");
+    if (!dir || !*dir) return;
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(engine::Screenshot::save(entry().frame(), std::string(dir) + "/" + name + ".png"));
+  }
+};
+
+// Runs `steps` from the launch in a fresh game and hands it to `look` before it goes.
+void replay(const std::vector<PlayStep>& steps, const std::function<void(WaterPlay&)>& look) {
+  WaterPlay game;
+  game.SetUp();
+  ASSERT_TRUE(game.booted());
+  game.play(steps);
+  look(game);
+  game.TearDown();
+}
+
+// The next candy to aim at, earliest deadline first: from frame `earliest` on, the first frame
+// at which some candy is in the open and can be hit, and among those the one that leaves first.
+struct Shot {
+  int frame = -1;
+  Vec2 point;
+};
+
+Shot planShot(WaterPlay& game, int earliest, int last) {
+  // Where at least half of a candy shows between the side pieces of the stall.
+  constexpr float kOpenLeft = 180.0f, kOpenRight = 850.0f;
+  std::vector<std::vector<Vec2>> track(Phase1_WaterShooting::kCandyCount);
+  std::vector<bool> hittable(Phase1_WaterShooting::kCandyCount, true);
+  for (int f = 0; f <= last; ++f) {
+    for (int i = 0; i < Phase1_WaterShooting::kCandyCount; ++i) {
+      const Sprite* c = game.water()->getCandy(i);
+      // A hit candy starts fading 0.1 s after the hit, before the next tap may come.
+      if (f == earliest) hittable[i] = c->getOpacity() == 255;
+      track[i].push_back(c->getPosition());
+    }
+    game.step();
+  }
+  auto open = [&](int i, int f) { return track[i][f].x > kOpenLeft && track[i][f].x < kOpenRight; };
+  for (int f = earliest; f <= last; ++f) {
+    int best = -1, bestEnd = 0;
+    for (int i = 0; i < Phase1_WaterShooting::kCandyCount; ++i) {
+      if (!hittable[i] || !open(i, f)) continue;
+      int end = f;
+      while (end < last && open(i, end + 1)) ++end;
+      if (best < 0 || end < bestEnd) best = i, bestEnd = end;
+    }
+    if (best >= 0) return {f, track[best][f]};
+  }
+  return {};
+}
+
+std::string formatWait(int frames) {
+  char text[32];
+  std::snprintf(text, sizeof text, "wait %.4f", frames / 60.0);
+  return text;
+}
+
+// Writes water_win.txt: every tap aims at a candy in the open, 0.35 s or more after the last.
+TEST(WaterPlayScript, DISABLED_PlanTheWinningPlay) {
+  std::string script = kToTheWaterGame;
+  int sinceStart = 1;  // frames since the closing tap touched down
+  for (int shot = 0; shot < 20; ++shot) {
+    Shot next;
+    replay(parsePlay(script), [&](WaterPlay& game) {
+      ASSERT_NE(game.water(), nullptr);
+      const int earliest = shot == 0 ? 60 : 21;
+      next = planShot(game, earliest, 22 * 60 - sinceStart - 3);
+    });
+    ASSERT_GE(next.frame, 0) << "no candy left for shot " << shot;
+    char tap[64];
+    std::snprintf(tap, sizeof tap, "tap %.1f %.1f", next.point.x, next.point.y);
+    script += formatWait(next.frame) + "\n" + tap + "\n";
+    sinceStart += next.frame + 1;
+    // Halfway, the water on a candy as it comes out (it fades 0.1 s after the hit).
+    if (shot == 10) script += "screenshot water_midgame\n";
+  }
+  script += R"(wait 2.5                # the popup has grown in
+screenshot water_won
+tap 791 634             # close: 2 s later the celebration, 4 s after that the activities
+wait 3
+screenshot water_celebration
+wait 4
+screenshot water_activities
+)";
+  std::ofstream(scriptPath("water_win.txt"))
+      << "# Water shooting game, won: every tap hits a candy "
+         "in the open (planned from the seed 1 launch).\n"
+      << script;
+}
+
+// The runner's expectations (tests/e2e/expect) against what the game did here: each line in
+// order, `*` for one word; scene lines are the runner's own and are left out.
+void expectEventsInOrder(WaterPlay& game, const std::string& expectFile) {
+  std::istringstream lines(readFile(scriptPath("../expect/" + expectFile)));
+  auto words = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+    std::istringstream in(text);
+    return std::vector<std::string>(std::istream_iterator<std::string>(in), {});
+  };
+  auto matches = [&](const std::string& event, const std::vector<std::string>& want) {
+    const std::vector<std::string> got = words(event);
+    if (got.size() != want.size()) return false;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (want[i] != "*" && want[i] != got[i]) return false;
+    return true;
+  };
+  std::size_t at = 0;
+  std::string line;
+  while (std::getline(lines, line)) {
+    line = line.substr(0, line.find('#'));
+    if (line.find_first_not_of(' ') == std::string::npos) continue;
+    if (line.rfind("scene ", 0) == 0 || line.rfind("never ", 0) == 0) continue;
+    const std::vector<std::string> want = words(line);
+    while (at < game.events().size() && !matches(game.events()[at], want)) ++at;
+    ASSERT_LT(at, game.events().size()) << "missing, in this order: " << line;
+    ++at;
+  }
+}
+
+bool heard(WaterPlay& game, const std::string& file) {
+  for (const std::string& event : game.eventsOf("effect play"))
+    if (event.find("\"" + file + "\"") != std::string::npos) return true;
+  return false;
+}
+
+TEST(WaterPlayScript, TheWinningPlayWinsAndReturnsToTheActivities) {
+  const std::string script = readFile(scriptPath("water_win.txt"));
+  ASSERT_FALSE(script.empty());
+  replay(parsePlay(script), [](WaterPlay& game) {
+    EXPECT_EQ(game.runningLayerName(), "levelscreen");
+    EXPECT_TRUE(heard(game, "aw look what a score marvelous .mp3"))
+        << "the planned taps no longer win: run DISABLED_PlanTheWinningPlay again";
+    EXPECT_TRUE(heard(game, "very good .mp3"));
+    EXPECT_FALSE(heard(game, "the time is over .mp3"));
+    expectEventsInOrder(game, "water_win.txt");
+  });
+}
+
+TEST(WaterPlayScript, TheLosingPlayLosesAndReturnsToTheActivities) {
+  const std::string script = readFile(scriptPath("water_lose.txt"));
+  ASSERT_FALSE(script.empty());
+  replay(parsePlay(script), [](WaterPlay& game) {
+    EXPECT_EQ(game.runningLayerName(), "levelscreen");
+    EXPECT_TRUE(heard(game, "the time is over .mp3"));
+    EXPECT_TRUE(heard(game, "better luck next time .mp3"));
+    EXPECT_TRUE(heard(game, "you can try again .mp3"));
+    EXPECT_FALSE(heard(game, "aw look what a score marvelous .mp3"));
+    expectEventsInOrder(game, "water_lose.txt");
+  });
 }
 
 }  // namespace
