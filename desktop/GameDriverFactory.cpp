@@ -1,12 +1,11 @@
 #include "GameDriverFactory.h"
 
-#include "DemoDriver.h"
+#include "GameEngineDriver.h"
 
 namespace desktop {
 
 std::unique_ptr<GameDriver> makeGameDriver(const GameSettings& settings) {
-  (void)settings;
-  return std::make_unique<DemoDriver>();
+  return std::make_unique<GameEngineDriver>(settings);
 }
 
 }  // namespace desktop

@@ -14,10 +14,11 @@ struct GameSettings {
   std::string writableDirectory;
   std::string language;  // two-letter device language
   std::uint64_t seed = 1;
-  bool headless = false;  // recording audio and no JVM start-up cost beyond the bridge's
+  bool headless = false;  // recording audio on the virtual clock, no sound device
+  bool startHost = true;  // the desktop host in an embedded JVM (when a JDK is present)
 };
 
-// The game behind the driver interface (the demo until the game's entry points are built in).
+// The game behind the driver interface.
 std::unique_ptr<GameDriver> makeGameDriver(const GameSettings& settings);
 
 }  // namespace desktop

@@ -140,7 +140,7 @@ Environment:
   VELLAMOOR_ASSET_DIR  where the game's assets are (default: next to the program)
   VELLAMOOR_EVENT_LOG  a file the window player writes the headless runner's event log to
                        (times in seconds of play)
-  VELLAMOOR_STATS=1    frames per second on stderr every 5 s
+  VELLAMOOR_STATS=1    frame count and frames per second on stderr every second
 
 Headless exit status: 0 the script ran to its end, 2 a malformed script (the line is named),
 1 any failure of the game.

@@ -139,8 +139,8 @@ bool Player::present(bool newFrame) {
     SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(),
                       frame.width * static_cast<int>(sizeof(std::uint32_t)));
   }
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);  // exact fit: the whole window
+  // The copy covers the whole window (exact fit, no blending), so no clear goes before it.
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   return true;
 }
@@ -167,10 +167,11 @@ int Player::run() {
   }
   PlayerInput input(driver_, config_.surfaceWidth, config_.surfaceHeight);
   WindowLifecycle lifecycle;
-  const FramePacer pacer(refreshRate());
+  FramePacer pacer(refreshRate());
   double last = seconds();
   double statsStart = last;
   int statsFrames = 0;
+  long long totalFrames = 0;
   bool quit = false;
   while (!quit) {
     SDL_Event event;
@@ -222,8 +223,11 @@ int Player::run() {
     const double pause = pacer.sleepAfter(start, seconds());
     if (pause > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
     ++statsFrames;
-    if (config_.printStats && start - statsStart >= 5.0) {
-      engine::log("Player: %.1f frames per second", statsFrames / (start - statsStart));
+    ++totalFrames;
+    if (config_.printStats && start - statsStart >= 1.0) {
+      // The running count lets a measurement take the rate over any span of whole seconds.
+      engine::log("Player: frame %lld, %.1f frames per second", totalFrames,
+                  statsFrames / (start - statsStart));
       statsStart = start;
       statsFrames = 0;
     }

@@ -22,7 +22,7 @@ class Player {
     int windowWidth = 1024;
     int windowHeight = 768;
     std::string title = "Vellamoor";
-    bool printStats = false;  // frames per second on stderr every 5 s
+    bool printStats = false;  // frame count and rate in the log every second
     // Where the events of the game go as an event log (seconds of play time); null for none.
     std::ostream* events = nullptr;
   };

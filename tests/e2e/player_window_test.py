@@ -9,7 +9,8 @@ Steps come from the command line, in order:
   --compare PNG SHARE        capture the window; at least SHARE of its pixels match PNG
   --click X Y                click at design point (X, Y) (GL space, origin bottom-left)
   --key KEY                  press a key (xdotool name)
-Then the window is closed as a window manager closes it and the player must exit with 0.
+  --expect-exit              the player must quit by itself (exit status 0); ends the steps
+Otherwise the window is closed as a window manager closes it and the player must exit with 0.
 """
 
 import argparse
@@ -138,7 +139,7 @@ def main():
     EVENTS = events
     env = dict(os.environ, VELLAMOOR_EVENT_LOG=events)
     player = subprocess.Popen([args.player, "--data-dir", os.path.join(work, "data"),
-                               "--seed", "1"], env=env)
+                               "--seed", "1", "--lang", "en"], env=env)
     deadline = time.time() + args.timeout
     window = find_window("Vellamoor", deadline)
     x11 = X11()
@@ -176,6 +177,16 @@ def main():
         elif step == "--key":
             subprocess.run(["xdotool", "key", steps[i + 1]], check=True)
             i += 2
+        elif step == "--expect-exit":
+            try:
+                status = player.wait(timeout=max(1.0, deadline - time.time()))
+            except subprocess.TimeoutExpired:
+                player.kill()
+                fail("the player did not quit by itself")
+            if status != 0:
+                fail("the player quit with %d" % status)
+            print("ok: the player quit by itself")
+            return
         else:
             fail("unknown step " + step)
     x11.close_window(window)
