@@ -33,8 +33,8 @@ AffineTransform AffineTransform::inverted() const {
 }
 
 AffineTransform operator*(const AffineTransform& l, const AffineTransform& r) {
-  return {l.a * r.a + l.c * r.b,        l.b * r.a + l.d * r.b,        l.a * r.c + l.c * r.d,
-          l.b * r.c + l.d * r.d,        l.a * r.tx + l.c * r.ty + l.tx, l.b * r.tx + l.d * r.ty + l.ty};
+  return {l.a * r.a + l.c * r.b, l.b * r.a + l.d * r.b,          l.a * r.c + l.c * r.d,
+          l.b * r.c + l.d * r.d, l.a * r.tx + l.c * r.ty + l.tx, l.b * r.tx + l.d * r.ty + l.ty};
 }
 
 }  // namespace engine

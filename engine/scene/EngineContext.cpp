@@ -37,7 +37,9 @@ struct EngineContext::Parts {
 };
 
 EngineContext::EngineContext(Options options)
-    : parts_(std::make_unique<Parts>()), previous_(currentContext()), random_(options.seed),
+    : parts_(std::make_unique<Parts>()),
+      previous_(currentContext()),
+      random_(options.seed),
       effectsRandom_(options.seed ^ 0x5eedf00dULL) {
   currentContext() = this;
   previousLog_ = currentLog();

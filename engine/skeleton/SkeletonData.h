@@ -8,8 +8,8 @@
 
 #include "core/Color.h"
 #include "core/Geometry.h"
-#include "skeleton/SpineAnimation.h"
 #include "skeleton/Atlas.h"
+#include "skeleton/SpineAnimation.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "core/AffineTransform.h"
-
 #include <gtest/gtest.h>
+
+#include "core/AffineTransform.h"
 
 using engine::AffineTransform;
 using engine::Rect;

@@ -1,6 +1,6 @@
-#include "core/Random.h"
-
 #include <gtest/gtest.h>
+
+#include "core/Random.h"
 
 TEST(Random, SameSeedGivesSameSequence) {
   engine::Random a(42), b(42);

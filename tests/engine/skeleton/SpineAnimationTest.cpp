@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "SkeletonFixtures.h"
-#include "skeleton/SpineAnimation.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonJson.h"
+#include "skeleton/SpineAnimation.h"
 
 using engine::Skeleton;
 using engine::SkeletonJson;
