@@ -13,6 +13,7 @@
 using engine::ParticleSystem;
 using engine::RefPtr;
 using engine::Vec2;
+using engine::testing::RecordingCanvas;
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(ParticleSystemTest, WithoutAPictureItRunsAndDrawsNothing) {
   EXPECT_GT(system->getParticleCount(), 0u);
   RecordingCanvas canvas;
   director().drawScene(canvas);
-  EXPECT_TRUE(canvas.draws.empty());
+  EXPECT_TRUE(canvas.images().empty());
 }
 
 TEST_F(ParticleSystemTest, EmitsOnTheVirtualClockOnlyInTheRunningScene) {
@@ -178,8 +179,8 @@ TEST_F(ParticleSystemTest, ParticlesKeepTheirWorldPlaceWhenTheNodeMoves) {
   system->setScale(2);
   RecordingCanvas canvas;
   director().drawScene(canvas);
-  ASSERT_EQ(canvas.draws.size(), 1u);
-  const auto& call = canvas.draws[0];
+  ASSERT_EQ(canvas.images().size(), 1u);
+  const RecordingCanvas::Call call = canvas.images()[0];
   const Vec2 centre = call.transform.apply({2, 2});
   EXPECT_NEAR(centre.x, 100, 1e-3);
   EXPECT_NEAR(centre.y, 100, 1e-3);

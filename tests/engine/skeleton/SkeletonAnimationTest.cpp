@@ -11,6 +11,7 @@
 using engine::RefPtr;
 using engine::SkeletonAnimation;
 using engine::Vec2;
+using engine::testing::RecordingCanvas;
 
 namespace {
 
@@ -44,10 +45,10 @@ class SkeletonAnimationTest : public engine::testing::EngineTest {
     return node.get();
   }
 
-  std::vector<RecordingCanvas::Draw> drawn() {
+  std::vector<RecordingCanvas::Call> drawn() {
     RecordingCanvas canvas;
     director().drawScene(canvas);
-    return canvas.draws;
+    return canvas.images();
   }
 
   float headRotation(SkeletonAnimation* node) { return node->skeleton().bones()[2].rotation; }
