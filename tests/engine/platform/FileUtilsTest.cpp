@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "LogCapture.h"
 #include "PlatformFixtures.h"
 #include "platform/FileUtils.h"
 
 using engine::FileUtils;
-using fixtures::LogCapture;
+using engine::testing::LogCapture;
 using fixtures::TempDir;
 
 namespace {

@@ -52,13 +52,6 @@ std::vector<std::string> TempDir::entries() const {
   return names;
 }
 
-LogCapture::LogCapture() : previous_(engine::currentLog()) {
-  log_.setSink([this](const std::string&, const std::string& line) { lines_.push_back(line); });
-  engine::currentLog() = &log_;
-}
-
-LogCapture::~LogCapture() { engine::currentLog() = previous_; }
-
 namespace {
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {

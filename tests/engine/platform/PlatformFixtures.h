@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
-
 namespace fixtures {
 
 // A fresh directory under the system temp dir, removed with everything in it.
@@ -28,22 +26,6 @@ class TempDir {
 
  private:
   std::string path_;
-};
-
-// Collects engine log lines while alive.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  const std::vector<std::string>& lines() const { return lines_; }
-
- private:
-  engine::Log log_;
-  engine::Log* previous_;
-  std::vector<std::string> lines_;
 };
 
 // A PNG written chunk by chunk, so tests can make any colour type, depth or header.

@@ -3,11 +3,12 @@
 
 #include <csignal>
 
+#include "LogCapture.h"
 #include "PlatformFixtures.h"
 #include "platform/SettingsStore.h"
 
 using engine::SettingsStore;
-using fixtures::LogCapture;
+using engine::testing::LogCapture;
 using fixtures::TempDir;
 
 TEST(SettingsStore, AbsentKeysGiveTheCallersDefault) {

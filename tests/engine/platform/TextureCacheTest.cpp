@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
 #include "PlatformFixtures.h"
 #include "platform/FileUtils.h"
 #include "platform/TextureCache.h"
@@ -8,7 +9,7 @@ using engine::Image;
 using engine::RefPtr;
 using engine::Texture2D;
 using engine::TextureCache;
-using fixtures::LogCapture;
+using engine::testing::LogCapture;
 using fixtures::RawPng;
 using fixtures::TempDir;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CapturedLog.h"
+#include "LogCapture.h"
 #include "RecordingCanvas.h"
 #include "SkeletonFixtures.h"
 #include "skeleton/Skeleton.h"
@@ -10,6 +10,7 @@ using engine::AffineTransform;
 using engine::Skeleton;
 using engine::SkeletonJson;
 using engine::Vec2;
+using engine::testing::LogCapture;
 using engine::testing::RecordingCanvas;
 
 namespace {
@@ -82,10 +83,10 @@ TEST(Skeleton, ThreeBoneChainComposesParentsFirst) {
 }
 
 TEST(Skeleton, OtherInheritanceModesDropPartsOfTheParent) {
-  CapturedLog log;
+  LogCapture log;
   Skeleton skeleton(
       SkeletonJson::read(chain("onlyTranslation", "noScale"), nullptr, 1, "chain.json"));
-  EXPECT_EQ(log.lines.size(), 1u);  // one warning for the file
+  EXPECT_EQ(log.lines().size(), 1u);  // one warning for the file
   const auto& bones = skeleton.bones();
   expectBone(bones[1], {0, 1, -2, 0, 10, 10});  // its own turn and stretch only
   expectBone(bones[2], {0, 1, -1, 0, 10, 0});   // the arm's direction without its stretch
