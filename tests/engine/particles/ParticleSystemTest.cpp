@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "AssetFolder.h"
 #include "EngineTest.h"
 #include "PlistFixtures.h"
 #include "RecordingCanvas.h"
+#include "SolidPng.h"
+#include "TempDir.h"
 #include "particles/ParticleSystem.h"
 #include "platform/FileUtils.h"
 #include "platform/TextureCache.h"
@@ -14,6 +15,8 @@ using engine::ParticleSystem;
 using engine::RefPtr;
 using engine::Vec2;
 using engine::testing::RecordingCanvas;
+using engine::testing::solidPng;
+using engine::testing::TempDir;
 
 namespace {
 
@@ -50,7 +53,7 @@ class ParticleSystemTest : public engine::testing::EngineTest {
  protected:
   ParticleSystemTest() {
     assets.write("fx/sparkle.plist", plist(kSparkleEntries));
-    assets.write("fx/spark.png", AssetFolder::png(4, 4));
+    assets.write("fx/spark.png", solidPng(4, 4));
     context().files().setAssetDirectory(assets.path());
   }
 
@@ -63,7 +66,7 @@ class ParticleSystemTest : public engine::testing::EngineTest {
     return system.get();
   }
 
-  AssetFolder assets;
+  TempDir assets;
 };
 
 }  // namespace
@@ -83,8 +86,8 @@ TEST_F(ParticleSystemTest, FallsBackToTheEmbeddedPicture) {
   assets.write("fx/embedded.plist",
                plist(replaced(replaced(kSparkleEntries, "spark.png", "inline.png"),
                               "<key>textureImageData</key><string></string>",
-                              "<key>textureImageData</key><string>" +
-                                  gzipBase64(AssetFolder::png(3, 5)) + "</string>")));
+                              "<key>textureImageData</key><string>" + gzipBase64(solidPng(3, 5)) +
+                                  "</string>")));
   auto system = ParticleSystem::create("fx/embedded.plist");
   ASSERT_TRUE(system);
   ASSERT_TRUE(system->getTexture());

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "LogCapture.h"
-#include "PlatformFixtures.h"
+#include "TempDir.h"
 #include "platform/FileUtils.h"
 
 using engine::FileUtils;
 using engine::testing::LogCapture;
-using fixtures::TempDir;
+using engine::testing::TempDir;
 
 namespace {
 

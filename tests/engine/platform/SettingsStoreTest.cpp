@@ -4,12 +4,12 @@
 #include <csignal>
 
 #include "LogCapture.h"
-#include "PlatformFixtures.h"
+#include "TempDir.h"
 #include "platform/SettingsStore.h"
 
 using engine::SettingsStore;
 using engine::testing::LogCapture;
-using fixtures::TempDir;
+using engine::testing::TempDir;
 
 TEST(SettingsStore, AbsentKeysGiveTheCallersDefault) {
   SettingsStore store;

@@ -2,6 +2,7 @@
 
 #include "LogCapture.h"
 #include "PlatformFixtures.h"
+#include "TempDir.h"
 #include "platform/FileUtils.h"
 #include "platform/TextureCache.h"
 
@@ -10,8 +11,8 @@ using engine::RefPtr;
 using engine::Texture2D;
 using engine::TextureCache;
 using engine::testing::LogCapture;
+using engine::testing::TempDir;
 using fixtures::RawPng;
-using fixtures::TempDir;
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AssetFolder.h"
 #include "EngineTest.h"
 #include "RecordingCanvas.h"
 #include "SkeletonFixtures.h"
+#include "SolidPng.h"
+#include "TempDir.h"
 #include "platform/FileUtils.h"
 #include "scene/Scene.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -12,6 +13,8 @@ using engine::RefPtr;
 using engine::SkeletonAnimation;
 using engine::Vec2;
 using engine::testing::RecordingCanvas;
+using engine::testing::solidPng;
+using engine::testing::TempDir;
 
 namespace {
 
@@ -30,7 +33,7 @@ class SkeletonAnimationTest : public engine::testing::EngineTest {
   SkeletonAnimationTest() {
     assets.write("girls/figure.json", kFigureJson);
     assets.write("girls/figure.atlas", kFigureAtlas);
-    assets.write("girls/figure.png", AssetFolder::png(256, 128));
+    assets.write("girls/figure.png", solidPng(256, 128));
     context().files().setAssetDirectory(assets.path());
   }
 
@@ -53,7 +56,7 @@ class SkeletonAnimationTest : public engine::testing::EngineTest {
 
   float headRotation(SkeletonAnimation* node) { return node->skeleton().bones()[2].rotation; }
 
-  AssetFolder assets;
+  TempDir assets;
 };
 
 }  // namespace
