@@ -13,8 +13,10 @@ from xml.sax.saxutils import escape
 
 try:
     from . import b2_particle_tex as tex
+    from .files import write_atomically
 except ImportError:
     import b2_particle_tex as tex
+    from files import write_atomically
 
 _INT_KEYS = {"maxParticles", "emitterType", "blendFuncSource", "blendFuncDestination"}
 NORMAL = (770, 771)     # source alpha, one minus source alpha
@@ -199,13 +201,6 @@ def plist_text(keys):
     return "\n".join(lines)
 
 
-def _write(path, data):
-    part = path + ".part"
-    with open(part, "wb") as f:
-        f.write(data)
-    os.replace(part, path)
-
-
 def generate(entry, out_path):
     look_name = entry.attrs.get("look", "")
     if look_name not in LOOKS:
@@ -217,8 +212,8 @@ def generate(entry, out_path):
     keys["textureFileName"] = texture_name(entry)
     if _mode(entry) == "file":
         keys["textureImageData"] = ""
-        _write(os.path.join(os.path.dirname(out_path), texture_name(entry)), png)
+        write_atomically(os.path.join(os.path.dirname(out_path), texture_name(entry)), png)
     else:
         packed = gzip.compress(png, compresslevel=9, mtime=0)
         keys["textureImageData"] = base64.b64encode(packed).decode("ascii")
-    _write(out_path, plist_text(keys).encode("utf-8"))
+    write_atomically(out_path, plist_text(keys).encode("utf-8"))
