@@ -4,6 +4,7 @@
 #include "EngineTest.h"
 #include "PlistFixtures.h"
 #include "RecordingCanvas.h"
+#include "Replaced.h"
 #include "SolidPng.h"
 #include "TempDir.h"
 #include "particles/ParticleSystem.h"
@@ -15,15 +16,11 @@ using engine::ParticleSystem;
 using engine::RefPtr;
 using engine::Vec2;
 using engine::testing::RecordingCanvas;
+using engine::testing::replaced;
 using engine::testing::solidPng;
 using engine::testing::TempDir;
 
 namespace {
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
-}
 
 std::string gzipBase64(const std::string& in) {
   z_stream zs{};

@@ -2,6 +2,7 @@
 
 #include "EngineTest.h"
 #include "RecordingCanvas.h"
+#include "Replaced.h"
 #include "SkeletonFixtures.h"
 #include "SolidPng.h"
 #include "TempDir.h"
@@ -13,15 +14,11 @@ using engine::RefPtr;
 using engine::SkeletonAnimation;
 using engine::Vec2;
 using engine::testing::RecordingCanvas;
+using engine::testing::replaced;
 using engine::testing::solidPng;
 using engine::testing::TempDir;
 
 namespace {
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
-}
 
 void expectNear(Vec2 actual, Vec2 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3);
