@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "FileSizeLimit.h"
 #include "PixelFixtures.h"
 #include "core/Log.h"
 #include "render/Screenshot.h"
@@ -80,16 +79,13 @@ TEST_F(ScreenshotTest, MissingDirectoryFailsWithOneLogLine) {
 TEST_F(ScreenshotTest, FailedWriteLeavesTheEarlierFileIntact) {
   const fs::path path = dir_ / "frame.png";
   writeEarlierFile(path);
-  // A file-size limit makes the write fail part-way, even for a privileged user.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit tiny = saved;
-  tiny.rlim_cur = 16;
-  auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-  const bool saved_ok = Screenshot::save(test::filledImage(64, 64, 0xff336699u), path.string());
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
+  bool saved_ok = true;
+  {
+    // A file-size limit makes the write fail part-way, even for a privileged user.
+    testing::FileSizeLimit limit(16);
+    ASSERT_TRUE(limit.active());
+    saved_ok = Screenshot::save(test::filledImage(64, 64, 0xff336699u), path.string());
+  }
   EXPECT_FALSE(saved_ok);
   EXPECT_EQ(contents(path), "earlier picture");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
