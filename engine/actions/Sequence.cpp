@@ -6,22 +6,10 @@
 
 namespace engine {
 
-namespace {
-RefPtr<FiniteTimeAction> asFinite(const RefPtr<Action>& action) {
-  return RefPtr<FiniteTimeAction>(dynamic_cast<FiniteTimeAction*>(action.get()));
-}
-}  // namespace
-
-RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions) {
+RefPtr<Sequence> Sequence::create(ActionList actions) {
   std::erase_if(actions, [](const RefPtr<FiniteTimeAction>& a) { return !a; });
   assert(!actions.empty() && "a sequence needs at least one action");
-  if (actions.empty()) actions.push_back(DelayTime::create(0.0f));
-  if (actions.size() == 1) actions.push_back(DelayTime::create(0.0f));
-  RefPtr<FiniteTimeAction> chain = actions[0];
-  for (std::size_t i = 1; i < actions.size(); ++i) {
-    chain = createWithTwoActions(chain, actions[i]);
-  }
-  return RefPtr<Sequence>(static_cast<Sequence*>(chain.get()));
+  return nestInPairs(std::move(actions), &createWithTwoActions);
 }
 
 RefPtr<Sequence> Sequence::createWithTwoActions(RefPtr<FiniteTimeAction> first,

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "actions/Action.h"
+#include "actions/ActionList.h"
 
 namespace engine {
 
@@ -10,10 +9,10 @@ namespace engine {
 // one action to the next, the first ends (update(1), stop) and the next starts in the same step.
 class Sequence : public ActionInterval {
  public:
-  static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> actions);
+  static RefPtr<Sequence> create(ActionList actions);
   template <class... A>
   static RefPtr<Sequence> create(const RefPtr<A>&... actions) {
-    return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...});
+    return create(actionList(actions...));
   }
   static RefPtr<Sequence> createWithTwoActions(RefPtr<FiniteTimeAction> first,
                                                RefPtr<FiniteTimeAction> second);

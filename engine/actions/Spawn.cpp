@@ -9,10 +9,6 @@
 namespace engine {
 
 namespace {
-RefPtr<FiniteTimeAction> asFinite(const RefPtr<Action>& action) {
-  return RefPtr<FiniteTimeAction>(dynamic_cast<FiniteTimeAction*>(action.get()));
-}
-
 RefPtr<FiniteTimeAction> padded(RefPtr<FiniteTimeAction> action, float duration) {
   const float missing = duration - action->getDuration();
   if (missing <= 0.0f) return action;
@@ -20,16 +16,10 @@ RefPtr<FiniteTimeAction> padded(RefPtr<FiniteTimeAction> action, float duration)
 }
 }  // namespace
 
-RefPtr<Spawn> Spawn::create(std::vector<RefPtr<FiniteTimeAction>> actions) {
+RefPtr<Spawn> Spawn::create(ActionList actions) {
   std::erase_if(actions, [](const RefPtr<FiniteTimeAction>& a) { return !a; });
   assert(!actions.empty() && "a spawn needs at least one action");
-  if (actions.empty()) actions.push_back(DelayTime::create(0.0f));
-  if (actions.size() == 1) actions.push_back(DelayTime::create(0.0f));
-  RefPtr<FiniteTimeAction> group = actions[0];
-  for (std::size_t i = 1; i < actions.size(); ++i) {
-    group = createWithTwoActions(group, actions[i]);
-  }
-  return RefPtr<Spawn>(static_cast<Spawn*>(group.get()));
+  return nestInPairs(std::move(actions), &createWithTwoActions);
 }
 
 RefPtr<Spawn> Spawn::createWithTwoActions(RefPtr<FiniteTimeAction> first,

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "actions/Action.h"
+#include "actions/ActionList.h"
 
 namespace engine {
 
@@ -10,10 +9,10 @@ namespace engine {
 // delay so that each ends on its own time).
 class Spawn : public ActionInterval {
  public:
-  static RefPtr<Spawn> create(std::vector<RefPtr<FiniteTimeAction>> actions);
+  static RefPtr<Spawn> create(ActionList actions);
   template <class... A>
   static RefPtr<Spawn> create(const RefPtr<A>&... actions) {
-    return create(std::vector<RefPtr<FiniteTimeAction>>{RefPtr<FiniteTimeAction>(actions)...});
+    return create(actionList(actions...));
   }
   static RefPtr<Spawn> createWithTwoActions(RefPtr<FiniteTimeAction> first,
                                             RefPtr<FiniteTimeAction> second);

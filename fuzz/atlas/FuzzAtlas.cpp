@@ -3,15 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Log.h"
 #include "skeleton/Atlas.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static engine::Log quiet;
-  quiet.setSink([](const std::string&, const std::string&) {});
-  engine::currentLog() = &quiet;
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

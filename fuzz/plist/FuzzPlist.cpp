@@ -3,18 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "../skeleton/NullCanvas.h"
-#include "core/Log.h"
+#include "NullCanvas.h"
 #include "particles/EmbeddedTexture.h"
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticlePlistReader.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static engine::Log quiet;
-  quiet.setSink([](const std::string&, const std::string&) {});
-  engine::currentLog() = &quiet;
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

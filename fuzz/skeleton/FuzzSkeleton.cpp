@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "NullCanvas.h"
-#include "core/Log.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/SkeletonJson.h"
 
@@ -15,13 +14,6 @@ const char* kAtlas =
     "  offsets: 1, 2, 10, 20\n  rotate: 90\nface-happy\n  bounds: 32, 32, 4, 4\n";
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static engine::Log quiet;
-  quiet.setSink([](const std::string&, const std::string&) {});
-  engine::currentLog() = &quiet;
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const auto atlas = engine::Atlas::parse(kAtlas, "fuzz.atlas");

@@ -45,4 +45,12 @@ void RecordingCanvas::setAlphaOnly(bool on) {
   calls_.push_back(std::move(call));
 }
 
+std::vector<RecordingCanvas::Call> RecordingCanvas::images() const {
+  std::vector<Call> images;
+  for (const Call& call : calls_) {
+    if (call.kind == Kind::Image) images.push_back(call);
+  }
+  return images;
+}
+
 }  // namespace engine::testing

@@ -35,6 +35,8 @@ class RecordingCanvas : public Canvas {
   void setAlphaOnly(bool on) override;
 
   const std::vector<Call>& calls() const { return calls_; }
+  // The drawImage calls alone, in order.
+  std::vector<Call> images() const;
   void clear() { calls_.clear(); }
 
  private:

@@ -7,6 +7,7 @@
 #include "Config.h"
 #include "GoogleAnalytics.h"
 #include "HostTestSupport.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ TEST_F(GoogleAnalyticsTest, ScreenNameAndTrackerReachTheHost) {
 }
 
 TEST_F(GoogleAnalyticsTest, SendScreenLogsCalledFirst) {
-  hosttest::LogCapture log;
+  engine::testing::LogCapture log;
   GoogleAnalytics::sendScreen("Vellamoor_Spaview");
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"GoogleAnalyticsJni: called"});
+  EXPECT_EQ(log.taggedLines(), std::vector<std::string>{"GoogleAnalyticsJni: called"});
 }
 
 TEST_F(GoogleAnalyticsTest, ObserverSeesTheScreenName) {

@@ -73,13 +73,4 @@ bool javaExceptionPending() {
   return env && env->ExceptionCheck();
 }
 
-LogCapture::LogCapture() : previous_(engine::currentLog()) {
-  log_.setSink([this](const std::string& tag, const std::string& line) {
-    lines_.push_back(tag.empty() ? line : tag + ": " + line);
-  });
-  engine::currentLog() = &log_;
-}
-
-LogCapture::~LogCapture() { engine::currentLog() = previous_; }
-
 }  // namespace hosttest

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/Log.h"
-
 namespace hosttest {
 
 // Starts the process's one JVM with the given host jar and backend ("test" or "desktop"), and
@@ -35,22 +33,5 @@ std::vector<std::string> desktopHostStrings(const char* getter);
 
 // True when the calling thread has a Java exception pending.
 bool javaExceptionPending();
-
-// Captures the engine log while it lives.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  // "tag: line" for tagged lines, the line alone otherwise.
-  const std::vector<std::string>& lines() const { return lines_; }
-
- private:
-  engine::Log log_;
-  engine::Log* previous_ = nullptr;
-  std::vector<std::string> lines_;
-};
 
 }  // namespace hosttest

@@ -7,6 +7,7 @@
 
 #include "GoogleAnalytics.h"
 #include "HostTestSupport.h"
+#include "LogCapture.h"
 #include "demoClass.h"
 
 namespace {
@@ -53,11 +54,11 @@ TEST_F(MissingHostMethodTest, CallsToMissingMethodsAreSkippedAndTheGameGoesOn) {
 }
 
 TEST_F(MissingHostMethodTest, MissingAnalyticsMethodLogsTheFailureLine) {
-  hosttest::LogCapture log;
+  engine::testing::LogCapture log;
   GoogleAnalytics::sendScreen("Vellamoor_MainScreen");
   GoogleAnalytics::setTrackerWithTrackingId("UA-1");
   EXPECT_FALSE(hosttest::javaExceptionPending());
-  const std::vector<std::string>& lines = log.lines();
+  const std::vector<std::string>& lines = log.taggedLines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.front(), "GoogleAnalyticsJni: called");
   EXPECT_EQ(lines.back(), "GoogleAnalyticsJni: Failed to find static method of sendScreen");

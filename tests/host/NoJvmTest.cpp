@@ -10,6 +10,7 @@
 #include "HostCallbacks.h"
 #include "HostLauncher.h"
 #include "HostTestSupport.h"
+#include "LogCapture.h"
 #include "demoClass.h"
 #include "jni/JniHelper.h"
 
@@ -34,14 +35,14 @@ TEST(NoJvmTest, HostCallsAreSkipped) {
 }
 
 TEST(NoJvmTest, AnalyticsLogsItsFailureLines) {
-  hosttest::LogCapture log;
+  engine::testing::LogCapture log;
   GoogleAnalytics::setTrackerWithTrackingId(Config::analyticsTrackingId());
   GoogleAnalytics::sendScreen("Vellamoor_MainScreen");
   const std::vector<std::string> expected = {
       "GoogleAnalyticsJni: Failed to find static method of setTrackerWithTrackingId",
       "GoogleAnalyticsJni: called",
       "GoogleAnalyticsJni: Failed to find static method of sendScreen"};
-  EXPECT_EQ(log.lines(), expected);
+  EXPECT_EQ(log.taggedLines(), expected);
 }
 
 TEST(NoJvmTest, TrackingIdentifierComesFromTheBuild) {

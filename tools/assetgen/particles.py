@@ -13,8 +13,10 @@ from xml.sax.saxutils import escape
 
 try:
     from . import b2_particle_tex as tex
+    from .files import write_atomically
 except ImportError:
     import b2_particle_tex as tex
+    from files import write_atomically
 
 _INT_KEYS = {"maxParticles", "emitterType", "blendFuncSource", "blendFuncDestination"}
 NORMAL = (770, 771)     # source alpha, one minus source alpha
@@ -39,12 +41,30 @@ _BASE = {
 }
 
 
+# Emitter keys a look sets together, as a tuple in this order: life=(2.0, 0.6) is a lifespan of
+# 2 s, give or take 0.6 s.
+_GROUPS = {
+    "life": ("particleLifespan", "particleLifespanVariance"),
+    "angle": ("angle", "angleVariance"),
+    "speed": ("speed", "speedVariance"),
+    "gravity": ("gravityx", "gravityy"),
+    "spread": ("sourcePositionVariancex", "sourcePositionVariancey"),
+    "radial": ("radialAcceleration", "radialAccelVariance"),
+    "tangential": ("tangentialAcceleration", "tangentialAccelVariance"),
+    "radius": ("maxRadius", "maxRadiusVariance", "minRadius", "minRadiusVariance"),
+    "turn": ("rotatePerSecond", "rotatePerSecondVariance"),
+    "size": ("startParticleSize", "startParticleSizeVariance",
+             "finishParticleSize", "finishParticleSizeVariance"),
+    "spin": ("rotationStart", "rotationStartVariance", "rotationEnd", "rotationEndVariance"),
+}
+
+
 def _rgba(prefix, rgba):
     r, g, b, a = rgba
     return {f"{prefix}Red": r, f"{prefix}Green": g, f"{prefix}Blue": b, f"{prefix}Alpha": a}
 
 
-def _look(shape, size, blend, start, start_var, finish, finish_var, **emitter):
+def _look(shape, texture_px, blend, start, start_var, finish, finish_var, **emitter):
     keys = dict(_BASE)
     keys.update(_rgba("startColor", start))
     keys.update(_rgba("startColorVariance", start_var))
@@ -52,13 +72,17 @@ def _look(shape, size, blend, start, start_var, finish, finish_var, **emitter):
     keys.update(_rgba("finishColorVariance", finish_var))
     keys["blendFuncSource"], keys["blendFuncDestination"] = blend
     for k, v in emitter.items():
-        if k not in keys:
-            raise KeyError(f"unknown emitter key {k}")
-        keys[k] = v
+        names, values = (_GROUPS[k], v) if k in _GROUPS else ((k,), (v,))
+        if not isinstance(values, tuple) or len(values) != len(names):
+            raise ValueError(f"{k} takes {len(names)} values: {', '.join(names)}")
+        for name, value in zip(names, values):
+            if name not in keys:
+                raise KeyError(f"unknown emitter key {name}")
+            keys[name] = value
     for k, v in keys.items():
         if k not in _INT_KEYS and not isinstance(v, bool):
             keys[k] = float(v)
-    return {"shape": shape, "size": size, "keys": keys}
+    return {"shape": shape, "size": texture_px, "keys": keys}
 
 
 # look name -> texture shape, texture size in px, emitter settings (units: px, s, degrees, y up).
@@ -66,118 +90,75 @@ LOOKS = {
     # Full-screen celebration when a whole activity is done: a finite burst of tumbling paper.
     "confetti": _look("confetti", 32, NORMAL, (0.6, 0.6, 0.6, 1), (0.4, 0.4, 0.4, 0),
                       (0.6, 0.6, 0.6, 0.9), (0.4, 0.4, 0.4, 0.1),
-                      maxParticles=360, duration=1.0, particleLifespan=2.0,
-                      particleLifespanVariance=0.6, angleVariance=180.0,
-                      sourcePositionVariancex=60.0, sourcePositionVariancey=30.0,
-                      speed=520.0, speedVariance=260.0, gravityy=-420.0,
-                      tangentialAccelVariance=60.0, startParticleSize=22.0,
-                      startParticleSizeVariance=8.0, finishParticleSize=18.0,
-                      finishParticleSizeVariance=6.0, rotationStartVariance=180.0,
-                      rotationEnd=540.0, rotationEndVariance=360.0),
+                      maxParticles=360, duration=1.0, life=(2.0, 0.6), angle=(90.0, 180.0),
+                      speed=(520.0, 260.0), gravity=(0.0, -420.0), spread=(60.0, 30.0),
+                      tangential=(0.0, 60.0), size=(22.0, 8.0, 18.0, 6.0),
+                      spin=(0.0, 180.0, 540.0, 360.0)),
     # A tool or item is done: a small golden swirl that widens (radius mode).
-    "swirl": _look("sparkle", 32, ADDITIVE, (1, 0.88, 0.4, 1), (0, 0.1, 0.2, 0),
-                   (1, 1, 1, 0), (0, 0, 0, 0),
-                   maxParticles=48, duration=0.35, emitterType=1, particleLifespan=0.9,
-                   particleLifespanVariance=0.25, angle=0.0, angleVariance=180.0,
-                   maxRadius=8.0, maxRadiusVariance=6.0, minRadius=130.0,
-                   minRadiusVariance=40.0, rotatePerSecond=120.0, rotatePerSecondVariance=60.0,
-                   startParticleSize=26.0, startParticleSizeVariance=8.0,
-                   finishParticleSize=6.0, finishParticleSizeVariance=4.0,
-                   rotationStartVariance=180.0, rotationEnd=180.0, rotationEndVariance=180.0),
+    "swirl": _look("sparkle", 32, ADDITIVE, (1, 0.88, 0.4, 1), (0, 0.1, 0.2, 0), (1, 1, 1, 0),
+                   (0, 0, 0, 0),
+                   maxParticles=48, duration=0.35, emitterType=1, life=(0.9, 0.25),
+                   angle=(0.0, 180.0), radius=(8.0, 6.0, 130.0, 40.0), turn=(120.0, 60.0),
+                   size=(26.0, 8.0, 6.0, 4.0), spin=(0.0, 180.0, 180.0, 180.0)),
     # A step is done (hit, pick, place): a small burst of colourful stars.
-    "burst": _look("star", 32, NORMAL, (0.85, 0.6, 0.8, 1), (0.15, 0.4, 0.2, 0),
-                   (1, 0.9, 0.5, 0), (0, 0.1, 0.5, 0),
-                   maxParticles=40, duration=0.3, particleLifespan=0.8,
-                   particleLifespanVariance=0.25, angleVariance=180.0, speed=140.0,
-                   speedVariance=50.0, gravityy=-150.0, startParticleSize=22.0,
-                   startParticleSizeVariance=8.0, finishParticleSize=6.0,
-                   finishParticleSizeVariance=3.0, rotationStartVariance=90.0,
-                   rotationEnd=180.0, rotationEndVariance=90.0),
+    "burst": _look("star", 32, NORMAL, (0.85, 0.6, 0.8, 1), (0.15, 0.4, 0.2, 0), (1, 0.9, 0.5, 0),
+                   (0, 0.1, 0.5, 0),
+                   maxParticles=40, duration=0.3, life=(0.8, 0.25), angle=(90.0, 180.0),
+                   speed=(140.0, 50.0), gravity=(0.0, -150.0), size=(22.0, 8.0, 6.0, 3.0),
+                   spin=(0.0, 90.0, 180.0, 90.0)),
     # Silver stars when the play button or an activity is tapped.
-    "stars": _look("star", 48, ADDITIVE, (0.9, 0.92, 1, 1), (0.1, 0.08, 0, 0),
-                   (0.8, 0.85, 1, 0), (0, 0, 0, 0),
-                   maxParticles=40, duration=0.25, particleLifespan=0.9,
-                   particleLifespanVariance=0.3, angleVariance=180.0, speed=160.0,
-                   speedVariance=60.0, gravityy=-120.0, startParticleSize=30.0,
-                   startParticleSizeVariance=10.0, finishParticleSize=8.0,
-                   finishParticleSizeVariance=4.0, rotationStartVariance=90.0,
-                   rotationEnd=180.0, rotationEndVariance=90.0),
+    "stars": _look("star", 48, ADDITIVE, (0.9, 0.92, 1, 1), (0.1, 0.08, 0, 0), (0.8, 0.85, 1, 0),
+                   (0, 0, 0, 0),
+                   maxParticles=40, duration=0.25, life=(0.9, 0.3), angle=(90.0, 180.0),
+                   speed=(160.0, 60.0), gravity=(0.0, -120.0), size=(30.0, 10.0, 8.0, 4.0),
+                   spin=(0.0, 90.0, 180.0, 90.0)),
     # Hearts rising beside the girl on the title screen; restarted every few seconds.
-    "hearts": _look("heart", 48, NORMAL, (1, 0.35, 0.55, 1), (0, 0.15, 0.15, 0),
-                    (1, 0.6, 0.75, 0), (0, 0.1, 0.1, 0),
-                    maxParticles=16, duration=1.2, particleLifespan=2.2,
-                    particleLifespanVariance=0.5, angleVariance=35.0, speed=70.0,
-                    speedVariance=25.0, gravityy=25.0, tangentialAccelVariance=20.0,
-                    sourcePositionVariancex=25.0, sourcePositionVariancey=10.0,
-                    startParticleSize=34.0, startParticleSizeVariance=10.0,
-                    finishParticleSize=22.0, finishParticleSizeVariance=6.0,
-                    rotationStart=-15.0, rotationStartVariance=15.0, rotationEnd=15.0,
-                    rotationEndVariance=15.0),
+    "hearts": _look("heart", 48, NORMAL, (1, 0.35, 0.55, 1), (0, 0.15, 0.15, 0), (1, 0.6, 0.75, 0),
+                    (0, 0.1, 0.1, 0),
+                    maxParticles=16, duration=1.2, life=(2.2, 0.5), angle=(90.0, 35.0),
+                    speed=(70.0, 25.0), gravity=(0.0, 25.0), spread=(25.0, 10.0),
+                    tangential=(0.0, 20.0), size=(34.0, 10.0, 22.0, 6.0),
+                    spin=(-15.0, 15.0, 15.0, 15.0)),
     # Music notes floating out of the radio while the music is on.
-    "notes": _look("note", 48, NORMAL, (0.6, 0.5, 0.9, 1), (0.4, 0.4, 0.1, 0),
-                   (0.6, 0.5, 0.9, 0), (0.4, 0.4, 0.1, 0),
-                   maxParticles=10, particleLifespan=2.6, particleLifespanVariance=0.6,
-                   angle=75.0, angleVariance=25.0, speed=55.0, speedVariance=15.0,
-                   gravityx=15.0, gravityy=12.0, tangentialAccelVariance=25.0,
-                   sourcePositionVariancex=10.0, sourcePositionVariancey=10.0,
-                   startParticleSize=30.0, startParticleSizeVariance=6.0,
-                   finishParticleSize=26.0, finishParticleSizeVariance=6.0,
-                   rotationStart=-20.0, rotationStartVariance=15.0, rotationEnd=20.0,
-                   rotationEndVariance=20.0),
+    "notes": _look("note", 48, NORMAL, (0.6, 0.5, 0.9, 1), (0.4, 0.4, 0.1, 0), (0.6, 0.5, 0.9, 0),
+                   (0.4, 0.4, 0.1, 0),
+                   maxParticles=10, life=(2.6, 0.6), angle=(75.0, 25.0), speed=(55.0, 15.0),
+                   gravity=(15.0, 12.0), spread=(10.0, 10.0), tangential=(0.0, 25.0),
+                   size=(30.0, 6.0, 26.0, 6.0), spin=(-20.0, 15.0, 20.0, 20.0)),
     # Shower head spray, falling drops aimed along their motion.
     "spray": _look("droplet", 24, NORMAL, (0.75, 0.9, 1, 0.85), (0.05, 0.05, 0, 0.1),
                    (0.8, 0.95, 1, 0.2), (0, 0, 0, 0.1),
-                   maxParticles=140, particleLifespan=0.55, particleLifespanVariance=0.15,
-                   angle=270.0, angleVariance=10.0, speed=360.0, speedVariance=60.0,
-                   gravityy=-350.0, sourcePositionVariancex=18.0, sourcePositionVariancey=4.0,
-                   startParticleSize=12.0, startParticleSizeVariance=4.0,
-                   finishParticleSize=7.0, finishParticleSizeVariance=2.0, rotationIsDir=True),
+                   maxParticles=140, life=(0.55, 0.15), angle=(270.0, 10.0), speed=(360.0, 60.0),
+                   gravity=(0.0, -350.0), spread=(18.0, 4.0), size=(12.0, 4.0, 7.0, 2.0),
+                   rotationIsDir=True),
     # Steam rising from the steamer: big soft puffs that grow and fade.
     "smoke": _look("puff", 64, NORMAL, (1, 1, 1, 0.55), (0, 0, 0, 0.1), (1, 1, 1, 0),
                    (0, 0, 0, 0),
-                   maxParticles=36, particleLifespan=2.2, particleLifespanVariance=0.6,
-                   angleVariance=20.0, speed=45.0, speedVariance=15.0, gravityy=12.0,
-                   tangentialAccelVariance=10.0, sourcePositionVariancex=22.0,
-                   sourcePositionVariancey=6.0, startParticleSize=36.0,
-                   startParticleSizeVariance=10.0, finishParticleSize=90.0,
-                   finishParticleSizeVariance=20.0, rotationStartVariance=180.0,
-                   rotationEndVariance=180.0),
+                   maxParticles=36, life=(2.2, 0.6), angle=(90.0, 20.0), speed=(45.0, 15.0),
+                   gravity=(0.0, 12.0), spread=(22.0, 6.0), tangential=(0.0, 10.0),
+                   size=(36.0, 10.0, 90.0, 20.0), spin=(0.0, 180.0, 0.0, 180.0)),
     # Oil bubbles in the frying pan while the stove is on.
-    "frying": _look("bubble", 32, NORMAL, (1, 0.97, 0.8, 0.9), (0, 0.03, 0.1, 0.1),
-                    (1, 1, 0.9, 0), (0, 0, 0, 0),
-                    maxParticles=28, particleLifespan=0.7, particleLifespanVariance=0.3,
-                    angleVariance=50.0, speed=22.0, speedVariance=12.0,
-                    sourcePositionVariancex=28.0, sourcePositionVariancey=10.0,
-                    startParticleSize=8.0, startParticleSizeVariance=4.0,
-                    finishParticleSize=16.0, finishParticleSizeVariance=4.0),
+    "frying": _look("bubble", 32, NORMAL, (1, 0.97, 0.8, 0.9), (0, 0.03, 0.1, 0.1), (1, 1, 0.9, 0),
+                    (0, 0, 0, 0),
+                    maxParticles=28, life=(0.7, 0.3), angle=(90.0, 50.0), speed=(22.0, 12.0),
+                    spread=(28.0, 10.0), size=(8.0, 4.0, 16.0, 4.0)),
     # Popcorn crumbs flying from a friend's mouth.
     "crumbs": _look("crumb", 24, NORMAL, (1, 0.95, 0.75, 1), (0, 0.05, 0.1, 0),
                     (0.95, 0.85, 0.6, 0.2), (0, 0, 0, 0),
-                    maxParticles=30, duration=0.25, particleLifespan=0.8,
-                    particleLifespanVariance=0.2, angleVariance=70.0, speed=130.0,
-                    speedVariance=40.0, gravityy=-420.0, sourcePositionVariancex=8.0,
-                    sourcePositionVariancey=4.0, startParticleSize=11.0,
-                    startParticleSizeVariance=4.0, finishParticleSize=9.0,
-                    finishParticleSizeVariance=3.0, rotationStartVariance=180.0,
-                    rotationEnd=360.0, rotationEndVariance=180.0),
+                    maxParticles=30, duration=0.25, life=(0.8, 0.2), angle=(90.0, 70.0),
+                    speed=(130.0, 40.0), gravity=(0.0, -420.0), spread=(8.0, 4.0),
+                    size=(11.0, 4.0, 9.0, 3.0), spin=(0.0, 180.0, 360.0, 180.0)),
     # Pancake crumbs: bigger and golden brown.
     "cake_crumbs": _look("crumb", 24, NORMAL, (0.85, 0.6, 0.3, 1), (0.05, 0.05, 0.05, 0),
                          (0.7, 0.45, 0.2, 0.2), (0, 0, 0, 0),
-                         maxParticles=26, duration=0.25, particleLifespan=0.8,
-                         particleLifespanVariance=0.2, angleVariance=70.0, speed=120.0,
-                         speedVariance=40.0, gravityy=-420.0, sourcePositionVariancex=10.0,
-                         sourcePositionVariancey=4.0, startParticleSize=13.0,
-                         startParticleSizeVariance=5.0, finishParticleSize=10.0,
-                         finishParticleSizeVariance=3.0, rotationStartVariance=180.0,
-                         rotationEnd=-360.0, rotationEndVariance=180.0),
+                         maxParticles=26, duration=0.25, life=(0.8, 0.2), angle=(90.0, 70.0),
+                         speed=(120.0, 40.0), gravity=(0.0, -420.0), spread=(10.0, 4.0),
+                         size=(13.0, 5.0, 10.0, 3.0), spin=(0.0, 180.0, -360.0, 180.0)),
     # A pimple popped off: a tiny puff of pale dots.
     "pop_dots": _look("crumb", 16, NORMAL, (1, 0.9, 0.85, 1), (0, 0.05, 0.05, 0),
                       (1, 0.75, 0.75, 0), (0, 0, 0, 0),
-                      maxParticles=24, duration=0.2, particleLifespan=0.5,
-                      particleLifespanVariance=0.15, angleVariance=180.0, speed=90.0,
-                      speedVariance=30.0, gravityy=-200.0, startParticleSize=9.0,
-                      startParticleSizeVariance=4.0, finishParticleSize=3.0,
-                      finishParticleSizeVariance=2.0),
+                      maxParticles=24, duration=0.2, life=(0.5, 0.15), angle=(90.0, 180.0),
+                      speed=(90.0, 30.0), gravity=(0.0, -200.0), size=(9.0, 4.0, 3.0, 2.0)),
 }
 
 
@@ -220,13 +201,6 @@ def plist_text(keys):
     return "\n".join(lines)
 
 
-def _write(path, data):
-    part = path + ".part"
-    with open(part, "wb") as f:
-        f.write(data)
-    os.replace(part, path)
-
-
 def generate(entry, out_path):
     look_name = entry.attrs.get("look", "")
     if look_name not in LOOKS:
@@ -238,8 +212,8 @@ def generate(entry, out_path):
     keys["textureFileName"] = texture_name(entry)
     if _mode(entry) == "file":
         keys["textureImageData"] = ""
-        _write(os.path.join(os.path.dirname(out_path), texture_name(entry)), png)
+        write_atomically(os.path.join(os.path.dirname(out_path), texture_name(entry)), png)
     else:
         packed = gzip.compress(png, compresslevel=9, mtime=0)
         keys["textureImageData"] = base64.b64encode(packed).decode("ascii")
-    _write(out_path, plist_text(keys).encode("utf-8"))
+    write_atomically(out_path, plist_text(keys).encode("utf-8"))

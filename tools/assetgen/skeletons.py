@@ -16,9 +16,11 @@ import os
 try:
     from . import b2_atlas as atlas
     from . import b2_girl_art as art
+    from .files import write_atomically
 except ImportError:
     import b2_atlas as atlas
     import b2_girl_art as art
+    from files import write_atomically
 
 # (name, parent, x, y, length) in base units, setup rotation 0 everywhere.
 BONES = [
@@ -479,13 +481,6 @@ def _palette(attrs):
             "accent": art.rgb(attrs.get("accent", "ffd040"))}
 
 
-def _write(path, data):
-    part = path + ".part"
-    with open(part, "wb") as f:
-        f.write(data)
-    os.replace(part, path)
-
-
 def generate(entry, out_dir):
     attrs = entry.attrs
     stem = stem_of(entry)
@@ -499,9 +494,9 @@ def generate(entry, out_dir):
     pieces = art.draw_all(_palette(attrs), style)
     regions, size = atlas.pack(pieces, rotate_tall=attrs.get("rotate", "0") == "1")
     page = stem + ".png"
-    _write(os.path.join(out_dir, page), atlas.page_png(regions, size))
+    write_atomically(os.path.join(out_dir, page), atlas.page_png(regions, size))
     text = atlas.atlas_text(page, regions, size, form=attrs.get("atlas", "3"),
                             lead_blank=attrs.get("lead_blank", "0") == "1")
-    _write(os.path.join(out_dir, stem + ".atlas"), text.encode("utf-8"))
+    write_atomically(os.path.join(out_dir, stem + ".atlas"), text.encode("utf-8"))
     doc = skeleton_json(names, regions, unit, style, old)
-    _write(os.path.join(out_dir, stem + ".json"), doc.encode("utf-8"))
+    write_atomically(os.path.join(out_dir, stem + ".json"), doc.encode("utf-8"))

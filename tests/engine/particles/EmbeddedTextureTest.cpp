@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "CapturedLog.h"
+#include "LogCapture.h"
 #include "particles/EmbeddedTexture.h"
 
 using engine::EmbeddedTexture;
+using engine::testing::LogCapture;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -70,9 +71,9 @@ TEST(EmbeddedTexture, RejectsBrokenDataWithOneLogLine) {
       {"decompression bomb", base64(compress(bomb, 15 + 16))},
   };
   for (const Case& tc : cases) {
-    CapturedLog log;
+    LogCapture log;
     EXPECT_FALSE(EmbeddedTexture::decode(tc.text, "a.plist")) << tc.what;
-    ASSERT_EQ(log.lines.size(), 1u) << tc.what;
-    EXPECT_NE(log.lines[0].find("a.plist"), std::string::npos) << tc.what;
+    ASSERT_EQ(log.lines().size(), 1u) << tc.what;
+    EXPECT_NE(log.lines()[0].find("a.plist"), std::string::npos) << tc.what;
   }
 }

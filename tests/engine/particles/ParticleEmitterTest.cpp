@@ -7,6 +7,7 @@ using engine::AffineTransform;
 using engine::ParticleConfig;
 using engine::ParticleEmitter;
 using engine::Vec2;
+using engine::testing::RecordingCanvas;
 
 namespace {
 
@@ -215,8 +216,8 @@ TEST_F(ParticleEmitterTest, FreeParticlesKeepTheirBirthPlace) {
     run(e, 1, 1.0f, {10, 20});
     RecordingCanvas canvas;
     e.draw(canvas, texture, AffineTransform::translation(300, 40));
-    ASSERT_EQ(canvas.draws.size(), 1u);
-    const Vec2 centre = canvas.draws[0].transform.apply({1, 1});
+    ASSERT_EQ(canvas.images().size(), 1u);
+    const Vec2 centre = canvas.images()[0].transform.apply({1, 1});
     const Vec2 expected = mode == ParticleEmitter::Positioning::Free ? Vec2(10, 20) : Vec2(300, 40);
     EXPECT_NEAR(centre.x, expected.x, 1e-4);
     EXPECT_NEAR(centre.y, expected.y, 1e-4);
@@ -233,8 +234,8 @@ TEST_F(ParticleEmitterTest, DrawsTurnedSquaresWithTheirColour) {
   engine::Image texture{4, 2, std::vector<std::uint32_t>(8, 0xffffffff)};
   RecordingCanvas canvas;
   e.draw(canvas, texture, AffineTransform::scaling(2, 2));
-  ASSERT_EQ(canvas.draws.size(), 1u);
-  const RecordingCanvas::Draw& d = canvas.draws[0];
+  ASSERT_EQ(canvas.images().size(), 1u);
+  const RecordingCanvas::Call d = canvas.images()[0];
   EXPECT_EQ(d.source, engine::Rect(0, 0, 4, 2));
   const Vec2 centre = d.transform.apply({2, 1});
   // The whole 4 × 2 texture becomes a 10-unit square, doubled by the emitter's scale and

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "CapturedLog.h"
+#include "LogCapture.h"
 #include "PlistFixtures.h"
 #include "particles/ParticlePlistReader.h"
 
 using engine::ParticleConfig;
 using engine::ParticlePlistReader;
+using engine::testing::LogCapture;
 
 namespace {
 
@@ -109,10 +110,10 @@ TEST(ParticlePlistReader, ToleratesWhatRealFilesDo) {
 }
 
 TEST(ParticlePlistReader, WarnsOnceAboutAnUnknownBlendFactor) {
-  CapturedLog log;
+  LogCapture log;
   ASSERT_TRUE(read(plist("<key>blendFuncDestination</key><integer>9</integer>")));
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("test.plist"), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("test.plist"), std::string::npos);
 }
 
 TEST(ParticlePlistReader, RejectsMalformedFilesWithOneLogLine) {
@@ -143,9 +144,9 @@ TEST(ParticlePlistReader, RejectsMalformedFilesWithOneLogLine) {
       {"unknown emitter type", plist("<key>emitterType</key><integer>2</integer>")},
   };
   for (const Case& tc : cases) {
-    CapturedLog log;
+    LogCapture log;
     EXPECT_FALSE(read(tc.text)) << tc.what;
-    ASSERT_EQ(log.lines.size(), 1u) << tc.what;
-    EXPECT_NE(log.lines[0].find("test.plist"), std::string::npos) << tc.what;
+    ASSERT_EQ(log.lines().size(), 1u) << tc.what;
+    EXPECT_NE(log.lines()[0].find("test.plist"), std::string::npos) << tc.what;
   }
 }

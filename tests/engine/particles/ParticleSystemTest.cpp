@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "AssetFolder.h"
 #include "EngineTest.h"
 #include "PlistFixtures.h"
 #include "RecordingCanvas.h"
+#include "Replaced.h"
+#include "SolidPng.h"
+#include "TempDir.h"
 #include "particles/ParticleSystem.h"
 #include "platform/FileUtils.h"
 #include "platform/TextureCache.h"
@@ -13,13 +15,12 @@
 using engine::ParticleSystem;
 using engine::RefPtr;
 using engine::Vec2;
+using engine::testing::RecordingCanvas;
+using engine::testing::replaced;
+using engine::testing::solidPng;
+using engine::testing::TempDir;
 
 namespace {
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
-}
 
 std::string gzipBase64(const std::string& in) {
   z_stream zs{};
@@ -49,7 +50,7 @@ class ParticleSystemTest : public engine::testing::EngineTest {
  protected:
   ParticleSystemTest() {
     assets.write("fx/sparkle.plist", plist(kSparkleEntries));
-    assets.write("fx/spark.png", AssetFolder::png(4, 4));
+    assets.write("fx/spark.png", solidPng(4, 4));
     context().files().setAssetDirectory(assets.path());
   }
 
@@ -62,7 +63,7 @@ class ParticleSystemTest : public engine::testing::EngineTest {
     return system.get();
   }
 
-  AssetFolder assets;
+  TempDir assets;
 };
 
 }  // namespace
@@ -82,8 +83,8 @@ TEST_F(ParticleSystemTest, FallsBackToTheEmbeddedPicture) {
   assets.write("fx/embedded.plist",
                plist(replaced(replaced(kSparkleEntries, "spark.png", "inline.png"),
                               "<key>textureImageData</key><string></string>",
-                              "<key>textureImageData</key><string>" +
-                                  gzipBase64(AssetFolder::png(3, 5)) + "</string>")));
+                              "<key>textureImageData</key><string>" + gzipBase64(solidPng(3, 5)) +
+                                  "</string>")));
   auto system = ParticleSystem::create("fx/embedded.plist");
   ASSERT_TRUE(system);
   ASSERT_TRUE(system->getTexture());
@@ -134,7 +135,7 @@ TEST_F(ParticleSystemTest, WithoutAPictureItRunsAndDrawsNothing) {
   EXPECT_GT(system->getParticleCount(), 0u);
   RecordingCanvas canvas;
   director().drawScene(canvas);
-  EXPECT_TRUE(canvas.draws.empty());
+  EXPECT_TRUE(canvas.images().empty());
 }
 
 TEST_F(ParticleSystemTest, EmitsOnTheVirtualClockOnlyInTheRunningScene) {
@@ -178,8 +179,8 @@ TEST_F(ParticleSystemTest, ParticlesKeepTheirWorldPlaceWhenTheNodeMoves) {
   system->setScale(2);
   RecordingCanvas canvas;
   director().drawScene(canvas);
-  ASSERT_EQ(canvas.draws.size(), 1u);
-  const auto& call = canvas.draws[0];
+  ASSERT_EQ(canvas.images().size(), 1u);
+  const RecordingCanvas::Call call = canvas.images()[0];
   const Vec2 centre = call.transform.apply({2, 2});
   EXPECT_NEAR(centre.x, 100, 1e-3);
   EXPECT_NEAR(centre.y, 100, 1e-3);

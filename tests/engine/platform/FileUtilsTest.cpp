@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "PlatformFixtures.h"
+#include "LogCapture.h"
+#include "TempDir.h"
 #include "platform/FileUtils.h"
 
 using engine::FileUtils;
-using fixtures::LogCapture;
-using fixtures::TempDir;
+using engine::testing::LogCapture;
+using engine::testing::TempDir;
 
 namespace {
 

@@ -4,47 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
-
 namespace fixtures {
-
-// A fresh directory under the system temp dir, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  // Path with a trailing '/'.
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + name; }
-  void write(const std::string& name, const std::string& bytes) const;
-  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
-  std::string read(const std::string& name) const;
-  bool exists(const std::string& name) const;
-  // Names of the entries in the directory, sorted.
-  std::vector<std::string> entries() const;
-
- private:
-  std::string path_;
-};
-
-// Collects engine log lines while alive.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  const std::vector<std::string>& lines() const { return lines_; }
-
- private:
-  engine::Log log_;
-  engine::Log* previous_;
-  std::vector<std::string> lines_;
-};
 
 // A PNG written chunk by chunk, so tests can make any colour type, depth or header.
 struct RawPng {

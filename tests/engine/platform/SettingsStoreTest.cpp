@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
-
-#include "PlatformFixtures.h"
+#include "FileSizeLimit.h"
+#include "LogCapture.h"
+#include "TempDir.h"
 #include "platform/SettingsStore.h"
 
 using engine::SettingsStore;
-using fixtures::LogCapture;
-using fixtures::TempDir;
+using engine::testing::FileSizeLimit;
+using engine::testing::LogCapture;
+using engine::testing::TempDir;
 
 TEST(SettingsStore, AbsentKeysGiveTheCallersDefault) {
   SettingsStore store;
@@ -80,30 +80,6 @@ TEST(SettingsStore, StaleTemporaryFileFromAnInterruptedFlushIsIgnored) {
   ASSERT_TRUE(store.flush());
   EXPECT_EQ(SettingsStore(dir.path()).getIntegerForKey("MyMultiLanguageID", 0), 3);
 }
-
-namespace {
-
-// Caps the size of files this process may write, so a write fails half-way like on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int);
-};
-
-}  // namespace
 
 TEST(SettingsStore, FailedFlushLeavesTheEarlierFileIntact) {
   TempDir dir;

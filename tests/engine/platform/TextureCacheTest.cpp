@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
 #include "PlatformFixtures.h"
+#include "TempDir.h"
 #include "platform/FileUtils.h"
 #include "platform/TextureCache.h"
 
@@ -8,9 +10,9 @@ using engine::Image;
 using engine::RefPtr;
 using engine::Texture2D;
 using engine::TextureCache;
-using fixtures::LogCapture;
+using engine::testing::LogCapture;
+using engine::testing::TempDir;
 using fixtures::RawPng;
-using fixtures::TempDir;
 
 namespace {
 

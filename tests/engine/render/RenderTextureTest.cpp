@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "EngineTest.h"
+#include "FileSizeLimit.h"
 #include "PixelFixtures.h"
 #include "platform/FileUtils.h"
 #include "platform/PngDecoder.h"
@@ -151,17 +150,14 @@ TEST_F(RenderTextureTest, FailedSaveReportsFailureAndKeepsTheEarlierFile) {
 
   RefPtr<RenderTexture> bigger = RenderTexture::create(64, 64);
   bigger->clear({0, 0, 255, 128});
-  // A file-size limit fails the write part-way, whoever the user is.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit tiny = saved;
-  tiny.rlim_cur = 32;
-  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-  clearLog();
-  const bool ok = bigger->saveToFile("ImagePhoto2.png");
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  bool ok = true;
+  {
+    // A file-size limit fails the write part-way, whoever the user is.
+    testing::FileSizeLimit limit(32);
+    ASSERT_TRUE(limit.active());
+    clearLog();
+    ok = bigger->saveToFile("ImagePhoto2.png");
+  }
 
   EXPECT_FALSE(ok);
   EXPECT_TRUE(logContains("ImagePhoto2.png"));

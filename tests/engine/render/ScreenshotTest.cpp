@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "FileSizeLimit.h"
+#include "LogCapture.h"
 #include "PixelFixtures.h"
-#include "core/Log.h"
+#include "TempDir.h"
 #include "render/Screenshot.h"
 
 namespace engine {
@@ -18,32 +18,15 @@ namespace fs = std::filesystem;
 
 class ScreenshotTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vellamoor-screenshot-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    log_.setSink([this](const std::string&, const std::string& line) { lines_.push_back(line); });
-    previousLog_ = currentLog();
-    currentLog() = &log_;
-  }
-  void TearDown() override {
-    currentLog() = previousLog_;
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
   static std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   void writeEarlierFile(const fs::path& path) { std::ofstream(path) << "earlier picture"; }
 
-  fs::path dir_;
-  Log log_;
-  Log* previousLog_ = nullptr;
-  std::vector<std::string> lines_;
+  testing::TempDir folder_;
+  const fs::path dir_{folder_.path()};
+  testing::LogCapture log_;
 };
 
 // Two opaque pixels, a half-transparent one and a transparent one.
@@ -67,29 +50,26 @@ TEST_F(ScreenshotTest, SavedPictureReadsBackWithStraightAlpha) {
   EXPECT_NEAR(rgba[2].r, 200, 1);
   EXPECT_NEAR(rgba[2].g, 100, 1);
   EXPECT_EQ(rgba[3].a, 0);
-  EXPECT_TRUE(lines_.empty());
+  EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(ScreenshotTest, MissingDirectoryFailsWithOneLogLine) {
   const fs::path path = dir_ / "missing" / "frame.png";
   EXPECT_FALSE(Screenshot::save(samplePicture(), path.string()));
-  ASSERT_EQ(lines_.size(), 1u);
-  EXPECT_NE(lines_[0].find(path.string()), std::string::npos);
+  ASSERT_EQ(log_.lines().size(), 1u);
+  EXPECT_NE(log_.lines()[0].find(path.string()), std::string::npos);
 }
 
 TEST_F(ScreenshotTest, FailedWriteLeavesTheEarlierFileIntact) {
   const fs::path path = dir_ / "frame.png";
   writeEarlierFile(path);
-  // A file-size limit makes the write fail part-way, even for a privileged user.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit tiny = saved;
-  tiny.rlim_cur = 16;
-  auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-  const bool saved_ok = Screenshot::save(test::filledImage(64, 64, 0xff336699u), path.string());
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
+  bool saved_ok = true;
+  {
+    // A file-size limit makes the write fail part-way, even for a privileged user.
+    testing::FileSizeLimit limit(16);
+    ASSERT_TRUE(limit.active());
+    saved_ok = Screenshot::save(test::filledImage(64, 64, 0xff336699u), path.string());
+  }
   EXPECT_FALSE(saved_ok);
   EXPECT_EQ(contents(path), "earlier picture");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
@@ -106,7 +86,7 @@ TEST_F(ScreenshotTest, UnwritableDirectoryFailsAndKeepsTheEarlierFile) {
 
 TEST_F(ScreenshotTest, EmptyPictureIsRefused) {
   EXPECT_FALSE(Screenshot::save(Image{}, (dir_ / "empty.png").string()));
-  EXPECT_EQ(lines_.size(), 1u);
+  EXPECT_EQ(log_.lines().size(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ActionProbe.h"
-#include "EngineTest.h"
+#include "NodeOnSceneTest.h"
 #include "actions/ActionManager.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
@@ -13,18 +13,10 @@ namespace engine {
 namespace {
 
 using testing::ActionProbe;
-using testing::EngineTest;
+using testing::NodeOnSceneTest;
 
-class ActionManagerTest : public EngineTest {
+class ActionManagerTest : public NodeOnSceneTest<> {
  protected:
-  ActionManagerTest() {
-    scene = Scene::create();
-    runScene(scene);
-    node = Node::create();
-    scene->addChild(node);
-  }
-  RefPtr<Scene> scene;
-  RefPtr<Node> node;
   std::vector<std::string> journal;
 };
 

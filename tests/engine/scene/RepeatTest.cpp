@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
+#include "NodeOnSceneTest.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/MoveBy.h"
@@ -13,21 +13,13 @@
 namespace engine {
 namespace {
 
-using testing::EngineTest;
+using testing::NodeOnSceneTest;
 
-class RepeatTest : public EngineTest {
+class RepeatTest : public NodeOnSceneTest<> {
  protected:
-  RepeatTest() {
-    scene = Scene::create();
-    runScene(scene);
-    node = Node::create();
-    scene->addChild(node);
-  }
   RefPtr<CallFunc> mark() {
     return CallFunc::create([this] { frames_.push_back(unsigned(context().scheduler().frame())); });
   }
-  RefPtr<Scene> scene;
-  RefPtr<Node> node;
   std::vector<unsigned> frames_;
 };
 

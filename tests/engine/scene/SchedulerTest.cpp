@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "EngineTest.h"
+#include "NodeOnSceneTest.h"
 #include "actions/CallFunc.h"
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-using testing::EngineTest;
+using testing::NodeOnSceneTest;
 
 // Records the frame of every run of its operations.
 class Recorder : public Node {
@@ -37,17 +37,7 @@ class Recorder : public Node {
   int agains = 0;
 };
 
-class SchedulerTest : public EngineTest {
- protected:
-  SchedulerTest() {
-    scene = Scene::create();
-    runScene(scene);
-    node = Recorder::create();
-    scene->addChild(node);
-  }
-  RefPtr<Scene> scene;
-  RefPtr<Recorder> node;
-};
+class SchedulerTest : public NodeOnSceneTest<Recorder> {};
 
 struct ScheduleCase {
   const char* name;

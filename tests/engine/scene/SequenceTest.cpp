@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ActionProbe.h"
-#include "EngineTest.h"
+#include "NodeOnSceneTest.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/MoveBy.h"
@@ -15,23 +15,15 @@ namespace engine {
 namespace {
 
 using testing::ActionProbe;
-using testing::EngineTest;
+using testing::NodeOnSceneTest;
 
-class SequenceTest : public EngineTest {
+class SequenceTest : public NodeOnSceneTest<> {
  protected:
-  SequenceTest() {
-    scene = Scene::create();
-    runScene(scene);
-    node = Node::create();
-    scene->addChild(node);
-  }
   RefPtr<CallFunc> mark(const char* what) {
     return CallFunc::create([this, what] {
       journal.push_back(std::string(what) + "@" + std::to_string(context().scheduler().frame()));
     });
   }
-  RefPtr<Scene> scene;
-  RefPtr<Node> node;
   std::vector<std::string> journal;
 };
 

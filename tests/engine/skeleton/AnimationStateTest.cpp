@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "CapturedLog.h"
+#include "LogCapture.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/SkeletonJson.h"
 
 using engine::AnimationState;
 using engine::Skeleton;
+using engine::testing::LogCapture;
 
 namespace {
 
@@ -168,11 +169,11 @@ TEST_F(AnimationStateTest, HigherTracksOverrideLowerOnes) {
 }
 
 TEST_F(AnimationStateTest, UnknownAnimationLogsOneLine) {
-  CapturedLog log;
+  LogCapture log;
   EXPECT_EQ(state.setAnimation(0, "nope", true), nullptr);
   EXPECT_EQ(state.addAnimation(0, "nope", true, 0), nullptr);
-  ASSERT_EQ(log.lines.size(), 2u);
-  EXPECT_NE(log.lines[0].find("state.json"), std::string::npos);
-  EXPECT_NE(log.lines[0].find("nope"), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_NE(log.lines()[0].find("state.json"), std::string::npos);
+  EXPECT_NE(log.lines()[0].find("nope"), std::string::npos);
   EXPECT_EQ(state.current(0), nullptr);
 }

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "CapturedLog.h"
+#include "LogCapture.h"
 #include "SkeletonFixtures.h"
 #include "skeleton/Atlas.h"
 
 using engine::Atlas;
 using engine::AtlasRegion;
 using engine::Vec2;
+using engine::testing::LogCapture;
 
 namespace {
 
@@ -106,9 +107,9 @@ TEST(Atlas, RejectsMalformedFilesWithOneLogLine) {
       {"negative page size", "p.png\nsize: -1, 4\n"},
   };
   for (const Case& tc : cases) {
-    CapturedLog log;
+    LogCapture log;
     EXPECT_FALSE(Atlas::parse(tc.text, "broken.atlas")) << tc.what;
-    ASSERT_EQ(log.lines.size(), 1u) << tc.what;
-    EXPECT_NE(log.lines[0].find("broken.atlas"), std::string::npos) << tc.what;
+    ASSERT_EQ(log.lines().size(), 1u) << tc.what;
+    EXPECT_NE(log.lines()[0].find("broken.atlas"), std::string::npos) << tc.what;
   }
 }

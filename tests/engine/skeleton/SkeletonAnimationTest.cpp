@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "AssetFolder.h"
 #include "EngineTest.h"
 #include "RecordingCanvas.h"
+#include "Replaced.h"
 #include "SkeletonFixtures.h"
+#include "SolidPng.h"
+#include "TempDir.h"
 #include "platform/FileUtils.h"
 #include "scene/Scene.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -11,13 +13,12 @@
 using engine::RefPtr;
 using engine::SkeletonAnimation;
 using engine::Vec2;
+using engine::testing::RecordingCanvas;
+using engine::testing::replaced;
+using engine::testing::solidPng;
+using engine::testing::TempDir;
 
 namespace {
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
-}
 
 void expectNear(Vec2 actual, Vec2 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3);
@@ -29,7 +30,7 @@ class SkeletonAnimationTest : public engine::testing::EngineTest {
   SkeletonAnimationTest() {
     assets.write("girls/figure.json", kFigureJson);
     assets.write("girls/figure.atlas", kFigureAtlas);
-    assets.write("girls/figure.png", AssetFolder::png(256, 128));
+    assets.write("girls/figure.png", solidPng(256, 128));
     context().files().setAssetDirectory(assets.path());
   }
 
@@ -44,15 +45,15 @@ class SkeletonAnimationTest : public engine::testing::EngineTest {
     return node.get();
   }
 
-  std::vector<RecordingCanvas::Draw> drawn() {
+  std::vector<RecordingCanvas::Call> drawn() {
     RecordingCanvas canvas;
     director().drawScene(canvas);
-    return canvas.draws;
+    return canvas.images();
   }
 
   float headRotation(SkeletonAnimation* node) { return node->skeleton().bones()[2].rotation; }
 
-  AssetFolder assets;
+  TempDir assets;
 };
 
 }  // namespace

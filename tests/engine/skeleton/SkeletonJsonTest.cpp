@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "CapturedLog.h"
+#include "LogCapture.h"
 #include "SkeletonFixtures.h"
 #include "skeleton/SkeletonJson.h"
 
 using engine::SkeletonData;
 using engine::SkeletonJson;
+using engine::testing::LogCapture;
 
 namespace {
 
@@ -22,11 +23,11 @@ std::string minimal(const std::string& rest) {
 }  // namespace
 
 TEST(SkeletonJson, ReadsBonesSlotsSkinAndAnimations) {
-  CapturedLog log;
+  LogCapture log;
   const auto atlas = engine::Atlas::parse(kFigureAtlas, "figure.atlas");
   const auto data = SkeletonJson::read(kFigureJson, atlas, 1, "figure.json");
   ASSERT_TRUE(data);
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.lines().empty());
   EXPECT_EQ(data->version, "3.8.99");
   ASSERT_EQ(data->bones.size(), 3u);
   EXPECT_EQ(data->bones[2].name, "head");
@@ -77,28 +78,28 @@ TEST(SkeletonJson, ReadsTheOlderSkinObjectAndColours) {
 }
 
 TEST(SkeletonJson, SkipsOtherAttachmentTypesWithOneLogLine) {
-  CapturedLog log;
+  LogCapture log;
   const auto data = read(minimal(R"("skins": [{"name": "default", "attachments": {"s": {
       "m": {"type": "mesh", "uvs": [], "triangles": []},
       "b": {"type": "boundingbox", "vertexCount": 0},
       "r": {"width": 1, "height": 1}}}}, {"name": "other", "attachments": {"s": {"x": {}}}}])"));
   ASSERT_TRUE(data);
   EXPECT_EQ(data->attachments[0].size(), 1u);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("test.json"), std::string::npos);
-  EXPECT_NE(log.lines[0].find("2 attachments"), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("test.json"), std::string::npos);
+  EXPECT_NE(log.lines()[0].find("2 attachments"), std::string::npos);
 }
 
 TEST(SkeletonJson, MissingAtlasRegionsAreLoggedOnceAndNotDrawn) {
-  CapturedLog log;
+  LogCapture log;
   const auto atlas = engine::Atlas::parse("p.png\nsize: 8, 8\n", "p.atlas");
   const auto data = SkeletonJson::read(
       minimal(R"("skins": [{"name": "default", "attachments": {"s": {"a": {}, "b": {}}}}])"), atlas,
       1, "test.json");
   ASSERT_TRUE(data);
   EXPECT_EQ(data->attachments[0][0].region, -1);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("\"a\""), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("\"a\""), std::string::npos);
 }
 
 TEST(SkeletonJson, UsesTheRegionSizeWhenTheAttachmentHasNone) {
@@ -184,10 +185,10 @@ TEST(SkeletonJson, RejectsMalformedFilesWithOneLogLine) {
        minimal(R"("animations": {"a": {"bones": {"root": {"rotate": [{"curve": true}]}}}})")},
   };
   for (const Case& tc : cases) {
-    CapturedLog log;
+    LogCapture log;
     EXPECT_FALSE(read(tc.json)) << tc.what;
-    ASSERT_EQ(log.lines.size(), 1u) << tc.what;
-    EXPECT_NE(log.lines[0].find("test.json"), std::string::npos) << tc.what;
+    ASSERT_EQ(log.lines().size(), 1u) << tc.what;
+    EXPECT_NE(log.lines()[0].find("test.json"), std::string::npos) << tc.what;
   }
 }
 
@@ -196,7 +197,7 @@ TEST(SkeletonJson, RejectsTooManyBones) {
   for (std::size_t i = 1; i <= SkeletonJson::kMaxBones; ++i) {
     json += R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "b0"})";
   }
-  CapturedLog log;
+  LogCapture log;
   EXPECT_FALSE(read(json + "]}"));
-  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines().size(), 1u);
 }

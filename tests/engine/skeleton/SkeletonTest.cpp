@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CapturedLog.h"
+#include "LogCapture.h"
 #include "RecordingCanvas.h"
 #include "SkeletonFixtures.h"
 #include "skeleton/Skeleton.h"
@@ -10,6 +10,8 @@ using engine::AffineTransform;
 using engine::Skeleton;
 using engine::SkeletonJson;
 using engine::Vec2;
+using engine::testing::LogCapture;
+using engine::testing::RecordingCanvas;
 
 namespace {
 
@@ -81,10 +83,10 @@ TEST(Skeleton, ThreeBoneChainComposesParentsFirst) {
 }
 
 TEST(Skeleton, OtherInheritanceModesDropPartsOfTheParent) {
-  CapturedLog log;
+  LogCapture log;
   Skeleton skeleton(
       SkeletonJson::read(chain("onlyTranslation", "noScale"), nullptr, 1, "chain.json"));
-  EXPECT_EQ(log.lines.size(), 1u);  // one warning for the file
+  EXPECT_EQ(log.lines().size(), 1u);  // one warning for the file
   const auto& bones = skeleton.bones();
   expectBone(bones[1], {0, 1, -2, 0, 10, 10});  // its own turn and stretch only
   expectBone(bones[2], {0, 1, -1, 0, 10, 0});   // the arm's direction without its stretch
@@ -115,9 +117,9 @@ TEST(Skeleton, DrawsRegionQuadsInDrawOrder) {
   const engine::Image* pages[] = {&page};
   RecordingCanvas canvas;
   skeleton.draw(canvas, pages, AffineTransform::translation(100, 0));
-  ASSERT_EQ(canvas.draws.size(), 2u);
+  ASSERT_EQ(canvas.images().size(), 2u);
 
-  const RecordingCanvas::Draw& torso = canvas.draws[0];
+  const RecordingCanvas::Call torso = canvas.images()[0];
   EXPECT_EQ(torso.source, engine::Rect(2, 2, 100, 90));
   expectNear(torso.transform.apply({0, 0}), {50, 15});
   expectNear(torso.transform.apply({100, 0}), {150, 15});
@@ -126,7 +128,7 @@ TEST(Skeleton, DrawsRegionQuadsInDrawOrder) {
   EXPECT_EQ(torso.blend, engine::BlendFunc::alphaPremultiplied());
 
   // Stored turned: the picture's top-left is the source's bottom-left.
-  const RecordingCanvas::Draw& face = canvas.draws[1];
+  const RecordingCanvas::Call face = canvas.images()[1];
   EXPECT_EQ(face.source, engine::Rect(104, 2, 60, 66));
   expectNear(face.transform.apply({0, 0}), {67.622f, 159.060f});
   expectNear(face.transform.apply({60, 0}), {67.622f, 99.060f});
@@ -140,10 +142,11 @@ TEST(Skeleton, SkipsSlotsWithoutAttachmentOrImage) {
   RecordingCanvas canvas;
   const engine::Image* none[] = {nullptr};
   skeleton.draw(canvas, none, {});
-  EXPECT_TRUE(canvas.draws.empty());
+  EXPECT_TRUE(canvas.images().empty());
   engine::Image small{8, 8, std::vector<std::uint32_t>(64)};
   const engine::Image* tooSmall[] = {&small};
   skeleton.draw(canvas, tooSmall, {});  // scaled to the smaller image
-  ASSERT_EQ(canvas.draws.size(), 1u);
-  EXPECT_EQ(canvas.draws[0].source, engine::Rect(104.0f / 32, 2.0f / 16, 60.0f / 32, 66.0f / 16));
+  ASSERT_EQ(canvas.images().size(), 1u);
+  EXPECT_EQ(canvas.images()[0].source,
+            engine::Rect(104.0f / 32, 2.0f / 16, 60.0f / 32, 66.0f / 16));
 }
