@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -17,6 +21,26 @@ using i16x8 = std::int16_t __attribute__((vector_size(16)));
 
 using Blend = BilinearQuadRasterizer::Blend;
 
+inline std::uint32_t narrow(u16x4 v) {
+  const u8x4 bytes = __builtin_convertvector(v, u8x4);
+  std::uint32_t p;
+  std::memcpy(&p, &bytes, sizeof p);
+  return p;
+}
+
+// Eight bytes to eight 16-bit lanes. GCC turns the generic conversion into several shuffles on
+// SSE2, where one unpack with zero does it.
+inline u16x8 widen8(std::uint64_t p) {
+#if defined(__SSE2__)
+  return reinterpret_cast<u16x8>(
+      _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(p)), _mm_setzero_si128()));
+#else
+  u8x8 bytes;
+  std::memcpy(&bytes, &p, sizeof bytes);
+  return __builtin_convertvector(bytes, u16x8);
+#endif
+}
+
 inline u16x8 widen(std::uint32_t a, std::uint32_t b) {
   const std::uint32_t pair[2] = {a, b};
   u8x8 bytes;
@@ -25,28 +49,15 @@ inline u16x8 widen(std::uint32_t a, std::uint32_t b) {
 }
 
 inline u16x8 widenPair(const std::uint32_t* p) {
-  u8x8 bytes;
-  std::memcpy(&bytes, p, sizeof bytes);
-  return __builtin_convertvector(bytes, u16x8);
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return widen8(v);
 }
 
 inline u16x4 widen(std::uint32_t p) {
   u8x4 bytes;
   std::memcpy(&bytes, &p, sizeof bytes);
   return __builtin_convertvector(bytes, u16x4);
-}
-
-inline std::uint32_t narrow(u16x4 v) {
-  const u8x4 bytes = __builtin_convertvector(v, u8x4);
-  std::uint32_t p;
-  std::memcpy(&p, &bytes, sizeof p);
-  return p;
-}
-
-inline u16x8 widen8(std::uint64_t p) {
-  u8x8 bytes;
-  std::memcpy(&bytes, &p, sizeof bytes);
-  return __builtin_convertvector(bytes, u16x8);
 }
 
 inline std::uint64_t narrow8(u16x8 v) {
