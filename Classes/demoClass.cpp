@@ -1,9 +1,17 @@
 #include "demoClass.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
+#include "GameState.h"
+#include "actions/ScaleTo.h"
+#include "core/Log.h"
 #include "jni/JniHelper.h"
+#include "platform/SettingsStore.h"
+#include "scene/Director.h"
+#include "scene/EngineContext.h"
+#include "scene/Scene.h"
 
 namespace {
 
@@ -93,4 +101,24 @@ void demoClass::setMultiTouchOn(bool on) { callHost(on ? kMultitouchOn : kMultit
 
 void demoClass::ExitGame() { callHost(kGetInstance); }
 
-void demoClass::ScaleMyView_Global() {}
+void demoClass::ScaleMyView_Global() {
+  engine::EngineContext* context = engine::EngineContext::current();
+  engine::Scene* scene = context ? context->director().getRunningScene() : nullptr;
+  if (!scene) return;
+  engine::SettingsStore& settings = context->settings();
+  const float fraction = ScalePixels / 100.0f;
+  float scaleY = 0.0f;
+  if (settings.getBoolForKey("Ad_Gravity_Bottom")) {
+    // Banner at the bottom: keep the top edge in place.
+    scene->setAnchorPoint({0.5f, 1.0f});
+    scaleY = static_cast<float>(static_cast<double>(fraction) + 0.01);
+  } else {
+    scene->setAnchorPoint({0.5f, 0.0f});
+    scaleY = static_cast<float>(std::fabs(-static_cast<double>(fraction) - 0.01));
+  }
+  if (scaleY == scene->getScaleX()) return;
+  scene->runAction(engine::ScaleTo::create(0.5f, 1.0f, scaleY).get());
+  settings.setFloatForKey("Scale_Ratio", scaleY);
+  settings.flush();
+  engine::log("Scale_Ratio %f", settings.getFloatForKey("Scale_Ratio"));
+}

@@ -1,5 +1,5 @@
-// JNI natives of the host bridge class (org.vellamoor.host.HostBridge). Each one forwards to
-// HostCallbacks; no C++ exception may reach the JVM.
+// JNI natives of the host bridge class (org.vellamoor.host.HostBridge) and the drawing view's
+// multi-touch switch. Each one forwards to HostCallbacks; no C++ exception may reach the JVM.
 #include <jni.h>
 
 #include <exception>
@@ -41,6 +41,12 @@ JNIEXPORT void JNICALL Java_org_vellamoor_host_HostBridge_ScaleMyView(JNIEnv* en
                                                                       jstring percentage) {
   guarded("ScaleMyView",
           [&] { HostCallbacks::scaleMyView(engine::JniHelper::jstringToString(env, percentage)); });
+}
+
+JNIEXPORT void JNICALL Java_org_vellamoor_engine_EngineGLSurfaceView_nativeSetMultiTouchEnabled(
+    JNIEnv*, jclass, jboolean enabled) {
+  guarded("nativeSetMultiTouchEnabled",
+          [&] { HostCallbacks::setMultiTouchEnabled(enabled == JNI_TRUE); });
 }
 
 }  // extern "C"

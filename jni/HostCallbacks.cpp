@@ -4,10 +4,33 @@
 #include "LeadingInteger.h"
 #include "core/Log.h"
 #include "demoClass.h"
+#include "input/TouchDispatcher.h"
+#include "platform/SettingsStore.h"
+#include "scene/EngineContext.h"
 
-void HostCallbacks::adColonyAdAvailable() {}
+namespace {
 
-void HostCallbacks::adColonyVideoShown() {}
+void announceRewardedVideo(const char* message, bool available) {
+  engine::EngineContext* context = engine::EngineContext::current();
+  if (!context) return;
+  context->messageBox(message, message);
+  context->settings().setBoolForKey("isAdColonyAdAvailable", available);
+  context->settings().flush();
+}
+
+}  // namespace
+
+void HostCallbacks::adColonyAdAvailable() { announceRewardedVideo("AdColony ad Available", true); }
+
+void HostCallbacks::adColonyVideoShown() {
+  announceRewardedVideo("AdColony Video Compelte", false);
+}
+
+void HostCallbacks::setMultiTouchEnabled(bool enabled) {
+  if (engine::EngineContext* context = engine::EngineContext::current()) {
+    context->touchDispatcher().setMultipleTouchEnabled(enabled);
+  }
+}
 
 void HostCallbacks::saveShareDone() { engine::log("Sharing Done"); }
 

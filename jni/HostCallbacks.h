@@ -10,6 +10,8 @@ class HostCallbacks {
   static void adColonyAdAvailable();
   // The rewarded video was shown: message box, "isAdColonyAdAvailable" = false.
   static void adColonyVideoShown();
+  // The drawing view's multi-touch switch (desktop host): all fingers, or the first only.
+  static void setMultiTouchEnabled(bool enabled);
   // The host finished sharing.
   static void saveShareDone();
   // The host's view-scale request: ScalePixels = leading integer + 1, then the vertical scale step.

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "EngineTest.h"
 #include "GoogleAnalytics.h"
 #include "HostTestSupport.h"
 #include "demoClass.h"
+#include "input/TouchDispatcher.h"
 
 namespace {
 
@@ -34,6 +36,17 @@ TEST(DesktopHostTest, BackKeyOnTheMainScreenAsksToLeave) {
   EXPECT_FALSE(desktopHostFlag("isExitRequested"));
   demoClass::ExitGame();
   EXPECT_TRUE(desktopHostFlag("isExitRequested"));
+}
+
+using DesktopHostEngineTest = engine::testing::EngineTest;
+
+TEST_F(DesktopHostEngineTest, MultiTouchSwitchReachesTheEngine) {
+  EXPECT_FALSE(context().touchDispatcher().isMultipleTouchEnabled());
+  demoClass::setMultiTouchOn(true);
+  EXPECT_TRUE(desktopHostFlag("isMultiTouchEnabled"));
+  EXPECT_TRUE(context().touchDispatcher().isMultipleTouchEnabled());
+  demoClass::setMultiTouchOn(false);
+  EXPECT_FALSE(context().touchDispatcher().isMultipleTouchEnabled());
 }
 
 }  // namespace
