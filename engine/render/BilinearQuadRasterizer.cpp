@@ -243,68 +243,92 @@ VELLAMOOR_AVX2 inline __m128i loadTwo(const std::uint32_t* a, const std::uint32_
   return _mm_set_epi64x(std::int64_t(load8(b)), std::int64_t(load8(a)));
 }
 
-// Four neighbouring pixels of an inner run per step with 256-bit vectors: the same 16-bit
-// arithmetic as the pair loop, lane for lane, so the pixels come out identical. Draws whole
-// groups of four from `x` while they fit before `end`; returns the first pixel not drawn and
-// advances `u`, `v` with it.
+// Weights of four neighbouring pixels: pixels 0 and 1 in the A vectors, 2 and 3 in the B ones.
+struct FourWeights {
+  __m256i uA, uB, vA, vB;
+};
+
+// Samples, tints and blends four neighbouring pixels at `d` from the footprints at `p`; only the
+// pixels whose `mask` lanes are set are read and written when `Masked`.
+template <Blend B, bool Tinted, bool Masked>
+VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* const (&p)[4],
+                                     int stride, const FourWeights& w, __m256i tint, __m128i mask) {
+  const __m128i topA = loadTwo(p[0], p[1]), topB = loadTwo(p[2], p[3]);
+  const __m128i botA = loadTwo(p[0] + stride, p[1] + stride);
+  const __m128i botB = loadTwo(p[2] + stride, p[3] + stride);
+  const __m128i any = _mm_or_si128(_mm_or_si128(topA, topB), _mm_or_si128(botA, botB));
+  if (_mm_testz_si128(any, any)) return;
+  // Lanes in pixel order 0, 2 | 1, 3.
+  __m256i s =
+      _mm256_unpacklo_epi64(sampleTwo(topA, botA, w.uA, w.vA), sampleTwo(topB, botB, w.uB, w.vB));
+  if constexpr (Tinted) s = div255Wide(_mm256_mullo_epi16(s, tint));
+  int* const di = reinterpret_cast<int*>(d);
+  const __m128i dst =
+      Masked ? _mm_maskload_epi32(di, mask) : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+  __m256i out = s;
+  if constexpr (B != Blend::Add) {
+    const __m256i dstW = _mm256_cvtepu8_epi16(_mm_shuffle_epi32(dst, 0xd8));
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    const __m256i cut =
+        div255Wide(_mm256_mullo_epi16(dstW, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
+    // Narrowing keeps the low byte, as the other loops do.
+    out = B == Blend::Over ? _mm256_and_si256(_mm256_add_epi16(s, cut), _mm256_set1_epi16(0xff))
+                           : cut;
+  }
+  const __m256i packed = _mm256_packus_epi16(out, out);
+  __m128i pixels =
+      _mm_unpacklo_epi32(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1));
+  if constexpr (B == Blend::Add) pixels = _mm_adds_epu8(pixels, dst);
+  if constexpr (Masked) {
+    _mm_maskstore_epi32(di, mask, pixels);
+  } else {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), pixels);
+  }
+}
+
+// The inner run [x, end) four pixels per step with 256-bit vectors: the same 16-bit arithmetic
+// as the pair loop, lane for lane, so the pixels come out identical. The last one to three
+// pixels go through masked loads and stores when `maskedTail`, so that a row ends without further
+// loops; not when more pixels of the row follow, as reading them would wait for the masked store
+// to complete. Returns the first pixel not drawn; advances `u`, `v` with it.
 template <Blend B, bool Tinted>
 __attribute__((target("avx2"))) int drawFours(std::uint32_t* row, int x, int end, std::int32_t& u,
                                               std::int32_t& v, std::int32_t du, std::int32_t dv,
-                                              const Sampler& sampler, std::uint32_t color) {
+                                              const Sampler& sampler, std::uint32_t color,
+                                              bool maskedTail) {
+  if (x >= end) return x;
   // Locals, so that the stores to the row cannot alias them.
   const std::uint32_t* const first = sampler.first;
   const int stride = sampler.stride;
   const __m256i tint = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(color)));
-  const __m256i kLow = _mm256_set1_epi16(0xff), k255 = _mm256_set1_epi16(255);
-  // Pixels 0 and 1 in the A vectors, 2 and 3 in the B ones.
-  __m256i uA = lowLanes(u, u + du), uB = lowLanes(u + 2 * du, u + 3 * du);
-  __m256i vA = lowLanes(v, v + dv), vB = lowLanes(v + 2 * dv, v + 3 * dv);
+  FourWeights w{lowLanes(u, u + du), lowLanes(u + 2 * du, u + 3 * du), lowLanes(v, v + dv),
+                lowLanes(v + 2 * dv, v + 3 * dv)};
   const __m256i du4 = _mm256_set1_epi16(short(4 * du)), dv4 = _mm256_set1_epi16(short(4 * dv));
-  // Whole positions of the four pixels, for their texel addresses.
-  __m128i us = _mm_setr_epi32(u, u + du, u + 2 * du, u + 3 * du);
-  __m128i vs = _mm_setr_epi32(v, v + dv, v + 2 * dv, v + 3 * dv);
-  const __m128i du4s = _mm_set1_epi32(4 * du), dv4s = _mm_set1_epi32(4 * dv);
-  const __m128i strides = _mm_set1_epi32(stride);
-
+  std::int32_t pu = u, pv = v;
+  auto at = [&](std::int32_t uu, std::int32_t vv) {
+    return first + std::ptrdiff_t(vv >> 16) * stride + (uu >> 16);
+  };
   const int start = x;
   for (; x + 3 < end; x += 4) {
-    const __m128i at =
-        _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(vs, 16), strides), _mm_srai_epi32(us, 16));
-    const std::uint32_t* p0 = first + _mm_cvtsi128_si32(at);
-    const std::uint32_t* p1 = first + _mm_extract_epi32(at, 1);
-    const std::uint32_t* p2 = first + _mm_extract_epi32(at, 2);
-    const std::uint32_t* p3 = first + _mm_extract_epi32(at, 3);
-    const __m128i topA = loadTwo(p0, p1), topB = loadTwo(p2, p3);
-    const __m128i botA = loadTwo(p0 + stride, p1 + stride);
-    const __m128i botB = loadTwo(p2 + stride, p3 + stride);
-    const __m128i any = _mm_or_si128(_mm_or_si128(topA, topB), _mm_or_si128(botA, botB));
-    if (!_mm_testz_si128(any, any)) {
-      // Lanes in pixel order 0, 2 | 1, 3.
-      __m256i s =
-          _mm256_unpacklo_epi64(sampleTwo(topA, botA, uA, vA), sampleTwo(topB, botB, uB, vB));
-      if constexpr (Tinted) s = div255Wide(_mm256_mullo_epi16(s, tint));
-      __m128i* d = reinterpret_cast<__m128i*>(row + x);
-      const __m128i dst = _mm_loadu_si128(d);
-      __m256i out = s;
-      if constexpr (B != Blend::Add) {
-        const __m256i dstW = _mm256_cvtepu8_epi16(_mm_shuffle_epi32(dst, 0xd8));
-        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
-        const __m256i cut = div255Wide(_mm256_mullo_epi16(dstW, _mm256_sub_epi16(k255, alpha)));
-        // Narrowing keeps the low byte, as the other loops do.
-        out = B == Blend::Over ? _mm256_and_si256(_mm256_add_epi16(s, cut), kLow) : cut;
-      }
-      const __m256i packed = _mm256_packus_epi16(out, out);
-      __m128i pixels =
-          _mm_unpacklo_epi32(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1));
-      if constexpr (B == Blend::Add) pixels = _mm_adds_epu8(pixels, dst);
-      _mm_storeu_si128(d, pixels);
-    }
-    uA = _mm256_add_epi16(uA, du4);
-    uB = _mm256_add_epi16(uB, du4);
-    vA = _mm256_add_epi16(vA, dv4);
-    vB = _mm256_add_epi16(vB, dv4);
-    us = _mm_add_epi32(us, du4s);
-    vs = _mm_add_epi32(vs, dv4s);
+    const std::int32_t u1 = pu + du, u2 = u1 + du, u3 = u2 + du;
+    const std::int32_t v1 = pv + dv, v2 = v1 + dv, v3 = v2 + dv;
+    const std::uint32_t* const p[4] = {at(pu, pv), at(u1, v1), at(u2, v2), at(u3, v3)};
+    shadeFour<B, Tinted, false>(row + x, p, stride, w, tint, __m128i{});
+    pu = u3 + du;
+    pv = v3 + dv;
+    w.uA = _mm256_add_epi16(w.uA, du4);
+    w.uB = _mm256_add_epi16(w.uB, du4);
+    w.vA = _mm256_add_epi16(w.vA, dv4);
+    w.vB = _mm256_add_epi16(w.vB, dv4);
+  }
+  if (const int left = end - x; left > 0 && maskedTail) {
+    // Pixels past the run read the first one's footprint, which is known to be readable.
+    const std::uint32_t* const p0 = at(pu, pv);
+    const std::uint32_t* const p[4] = {p0, left > 1 ? at(pu + du, pv + dv) : p0,
+                                       left > 2 ? at(pu + 2 * du, pv + 2 * dv) : p0, p0};
+    const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_setr_epi32(0, 1, 2, 3));
+    shadeFour<B, Tinted, true>(row + x, p, stride, w, tint, mask);
+    x = end;
   }
   u += (x - start) * du;
   v += (x - start) * dv;
@@ -363,7 +387,9 @@ template <Blend B, bool Tinted, bool Wide>
     int x = start;
     for (; x < inStart; ++x, u += du, v += dv) shade(row[x], sampler.checked(u, v));
 #if defined(VELLAMOOR_WIDE_QUADS)
-    if constexpr (Wide) x = drawFours<B, Tinted>(row, x, inEnd, u, v, du, dv, sampler, q.color);
+    if constexpr (Wide) {
+      x = drawFours<B, Tinted>(row, x, inEnd, u, v, du, dv, sampler, q.color, inEnd == end);
+    }
 #endif
     // The low 16 bits of the positions step exactly in 16-bit lanes, so the weights of a pair
     // advance without leaving vector registers.
@@ -433,11 +459,12 @@ void BilinearQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad
   const PixelBox picture{0, 0, src.width, src.height};
   Sampler sampler{&img.pixels[std::size_t(src.y) * img.width + src.x], img.width, picture, picture};
   PixelTransform toSource = quad.toSource;
-  if (src.width * src.height <= kPaddedArea) {
+  const bool small = src.width * src.height <= kPaddedArea;
+  if (small) {
     // Small pictures (particles) get a transparent frame wide enough that every footprint near
     // the picture, within a pixel's step of rounding, can be read without bounds checks.
     const double step = std::max(std::fabs(toSource.a), std::fabs(toSource.b));
-    const int frame = int(std::clamp(std::ceil(step) + 2, 2.0, double(kMaxFrame)));
+    const int frame = int(std::clamp(std::ceil(step) + 3, 3.0, double(kMaxFrame)));
     const int pw = src.width + 2 * frame, ph = src.height + 2 * frame;
     padded_.resize(std::size_t(pw) * ph);
     std::uint32_t* out = padded_.data();
@@ -460,7 +487,9 @@ void BilinearQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad
     toSource.tx += 1;
     toSource.ty += 1;
   }
-  const bool wide = kernel_ == Kernel::Wide && hasWideKernel();
+  // Large turned sprites are bound by reading the picture along their slant: the four-pixel loop
+  // measured slower there.
+  const bool wide = kernel_ == Kernel::Wide && small && hasWideKernel();
   switch (quad.blend) {
     case Blend::Over:
       drawWithBlend<Blend::Over>(wide, target, box, sampler, toSource, quad);

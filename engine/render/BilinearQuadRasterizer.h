@@ -25,8 +25,8 @@ class BilinearQuadRasterizer {
     Blend blend = Blend::Over;
   };
 
-  // Which inner loop draws the quads: the portable one, or the four-pixel one where the CPU has
-  // AVX2 (pixel for pixel the same result; the portable one elsewhere).
+  // Which inner loop draws the quads: the portable one, or, for small pictures (particles) where
+  // the CPU has AVX2, one that draws four pixels per step (pixel for pixel the same result).
   enum class Kernel { Portable, Wide };
 
   explicit BilinearQuadRasterizer(Kernel kernel = Kernel::Wide) : kernel_(kernel) {}
