@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "CanvasReplay.h"
 #include "SyntheticFrame.h"
 #include "render/PixmanCanvas.h"
 
@@ -31,25 +32,6 @@ const SyntheticFrame& squeezedFrame() {
 }
 
 // ---- ours -------------------------------------------------------------------------------------
-
-void replay(PixmanCanvas& canvas, const SyntheticFrame& f) {
-  for (const DrawCommand& c : f.commands) {
-    switch (c.kind) {
-      case Kind::Image:
-        canvas.drawImage(f.images[c.image], c.source, c.transform, c.color, c.blend);
-        break;
-      case Kind::Fill:
-        canvas.fillRect(c.fillSize, c.transform, c.color, c.blend);
-        break;
-      case Kind::PushClip:
-        canvas.pushClip(c.clip);
-        break;
-      case Kind::PopClip:
-        canvas.popClip();
-        break;
-    }
-  }
-}
 
 void runPixman(benchmark::State& state, const SyntheticFrame& f) {
   Image frame{kW, kH, std::vector<std::uint32_t>(std::size_t(kW) * kH)};

@@ -25,11 +25,22 @@ class BilinearQuadRasterizer {
     Blend blend = Blend::Over;
   };
 
+  // Which inner loop draws the quads: the portable one, or, for small pictures (particles) where
+  // the CPU has AVX2, one that draws four pixels per step (pixel for pixel the same result).
+  enum class Kernel { Portable, Wide };
+
+  explicit BilinearQuadRasterizer(Kernel kernel = Kernel::Wide) : kernel_(kernel) {}
+
+  // Whether this CPU runs the four-pixel loop.
+  static bool hasWideKernel();
+
   // Draws the part of `quad` inside `box` (surface pixels, within the target).
   void draw(Image& target, const PixelBox& box, const Quad& quad);
 
  private:
+  Kernel kernel_;
   static constexpr int kPaddedArea = 64 * 64;
+  static constexpr int kMaxFrame = 8;
   std::vector<std::uint32_t> padded_;
 };
 

@@ -112,6 +112,56 @@ TEST_P(TurnedQuads, MatchPixmanBilinearCompositing) {
 INSTANTIATE_TEST_SUITE_P(BilinearQuadRasterizer, TurnedQuads, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The four-pixel loop claims the portable loop's pixels exactly, for every small picture and blend.
+const RasterCase kKernelCases[] = {
+    {"TinyTurnedAdd", 32, 32, 33, 0.15, 0.15, Image::argb(220, 200, 120, 10), Blend::Add},
+    {"ParticleTintedAdd", 32, 32, -48, 0.7, 0.7, Image::argb(160, 150, 90, 40), Blend::Add},
+    {"ParticleGrownOver", 20, 28, 75, 3.1, 2.4, ~0u, Blend::Over},
+    {"SmallestPictureAdd", 2, 3, 40, 7.0, 5.0, ~0u, Blend::Add},
+    {"LargestSmallPictureOver", 64, 64, -20, 1.2, 0.9, ~0u, Blend::Over},
+    {"ParticleFadedOver", 24, 24, 200, 1.0, 1.0, Image::argb(100, 90, 100, 60), Blend::Over},
+    {"SmallDestinationOut", 11, 9, 15, 2.0, 1.0, ~0u, Blend::DestinationOut},
+};
+
+class Kernels : public ::testing::TestWithParam<RasterCase> {};
+
+TEST_P(Kernels, WideLoopDrawsThePortablePixels) {
+  if (!BilinearQuadRasterizer::hasWideKernel()) GTEST_SKIP() << "no AVX2 on this CPU";
+  const RasterCase& c = GetParam();
+  const Image picture = pattern(c.pictureWidth, c.pictureHeight);
+  const int side = 200;
+  Image background = test::filledImage(side, side, 0);
+  for (std::size_t i = 0; i < background.pixels.size(); ++i) {
+    const unsigned a = (i * 7) % 256;
+    background.pixels[i] = Image::argb(std::uint8_t(a), test::mul255(i % 256, a),
+                                       test::mul255((i / 3) % 256, a), test::mul255(90, a));
+  }
+  const double r = c.degrees * kPi / 180.0;
+  const PixelTransform toSurface =
+      PixelTransform{1, 0, 0, 1, side / 2.0 + 0.37, side / 2.0 - 0.21} *
+      PixelTransform{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0} *
+      PixelTransform{c.scaleX, 0, 0, c.scaleY, 0, 0} *
+      PixelTransform{1, 0, 0, 1, -c.pictureWidth / 2.0, -c.pictureHeight / 2.0};
+  const BilinearQuadRasterizer::Quad quad{
+      &picture, {0, 0, picture.width, picture.height}, toSurface.inverted(), c.color, c.blend};
+  Image portable = background, wide = background;
+  // Boxes that cut the quad at odd columns leave every kind of row end.
+  for (const PixelBox box :
+       {PixelBox{0, 0, side, side}, PixelBox{3, 5, 97, 190}, PixelBox{101, 0, 61, side}}) {
+    BilinearQuadRasterizer(BilinearQuadRasterizer::Kernel::Portable).draw(portable, box, quad);
+    BilinearQuadRasterizer(BilinearQuadRasterizer::Kernel::Wide).draw(wide, box, quad);
+  }
+  int changed = 0;
+  for (std::size_t i = 0; i < wide.pixels.size(); ++i) {
+    ASSERT_EQ(wide.pixels[i], portable.pixels[i]) << "pixel " << i % side << "," << i / side;
+    changed += wide.pixels[i] != background.pixels[i];
+  }
+  EXPECT_GT(changed, 0) << "the quad drew nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(BilinearQuadRasterizer, Kernels, ::testing::ValuesIn(kKernelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BilinearQuadRasterizer, DrawsOnlyInsideTheBox) {
   const Image picture = test::filledImage(20, 20, 0xffffffffu);
   Image surface = test::filledImage(40, 40, 0);
