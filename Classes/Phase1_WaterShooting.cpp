@@ -160,7 +160,7 @@ bool Phase1_WaterShooting::init() {
   for (int i = 0; i < kBackgroundCount; ++i)
     backgroundPositions[i] = design(kBackgroundPositions[i].x, kBackgroundPositions[i].y);
   buildBackgrounds();
-  const SpriteSpec frame{
+  const SpritePlacement frame{
       &progressFrame, "phase1_progressBarBG.png", {510, 724}, Scaling::Screen, Parent::Layer, 10,
       {0.5f, 0.5f}};
   addSprites(&frame, 1);
@@ -190,14 +190,14 @@ engine::Node* Phase1_WaterShooting::parentNode(Parent parent) {
   return this;
 }
 
-void Phase1_WaterShooting::addSprites(const SpriteSpec* specs, std::size_t count) {
+void Phase1_WaterShooting::addSprites(const SpritePlacement* placements, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
-    const SpriteSpec& spec = specs[i];
-    RefPtr<Sprite> sprite = Sprite::create(spec.image);
-    sprite->setAnchorPoint(spec.anchor);
-    const bool onLayer = spec.parent == Parent::Layer;
-    sprite->setPosition(onLayer ? design(spec.position.x, spec.position.y) : spec.position);
-    switch (spec.scaling) {
+    const SpritePlacement& place = placements[i];
+    RefPtr<Sprite> sprite = Sprite::create(place.image);
+    sprite->setAnchorPoint(place.anchor);
+    const bool onLayer = place.parent == Parent::Layer;
+    sprite->setPosition(onLayer ? design(place.position.x, place.position.y) : place.position);
+    switch (place.scaling) {
       case Scaling::Screen:
         ScreenKit::setScreenScale(sprite.get());
         break;
@@ -214,8 +214,8 @@ void Phase1_WaterShooting::addSprites(const SpriteSpec* specs, std::size_t count
         ScreenKit::setScreenScale(sprite.get(), 5.0f);
         break;
     }
-    parentNode(spec.parent)->addChild(sprite, spec.z);
-    *spec.field = sprite.get();
+    parentNode(place.parent)->addChild(sprite, place.z);
+    *place.field = sprite.get();
   }
 }
 
@@ -266,7 +266,7 @@ void Phase1_WaterShooting::buildCandies() {
 
 void Phase1_WaterShooting::buildMachineAndClock() {
   const Vec2 centre{0.5f, 0.5f};
-  const SpriteSpec specs[] = {
+  const SpritePlacement placements[] = {
       {&pipe,
        "phase1_01_Machine_Shooting_pipe.png",
        {500, 181},
@@ -299,7 +299,7 @@ void Phase1_WaterShooting::buildMachineAndClock() {
        2,
        {0.45f, 0.19f}},
   };
-  addSprites(specs, std::size(specs));
+  addSprites(placements, std::size(placements));
 }
 
 void Phase1_WaterShooting::buildClockGreenPart() {
@@ -325,7 +325,7 @@ void Phase1_WaterShooting::buildPopups() {
   const Vec2 centre{0.5f, 0.5f};
   resultPopup = buildPopup(kPopupZ);
   resultPopup->setScale(0.0f);
-  const SpriteSpec result[] = {
+  const SpritePlacement result[] = {
       {&resultShade, "transprant.png", {512, 384}, Scaling::Shade, Parent::ResultPopup, 0, centre},
       {&resultFrame,
        "winPopUp_Popup.png",
@@ -345,7 +345,7 @@ void Phase1_WaterShooting::buildPopups() {
   };
   addSprites(result, std::size(result));
   hintPopup = buildPopup(kPopupZ);
-  const SpriteSpec hint[] = {
+  const SpritePlacement hint[] = {
       {&hintShade, "transprant.png", {512, 384}, Scaling::Shade, Parent::HintPopup, 0, centre},
       {&hintPicture,
        "imgHintBackground.png",

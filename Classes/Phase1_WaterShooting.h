@@ -83,7 +83,7 @@ class Phase1_WaterShooting : public engine::Layer {
   enum class Parent { Layer, Pipe, Stand, Clock, ResultPopup, HintPopup };
   // One sprite of the scene: where its field is, picture, position (design units on the layer,
   // unscaled pixels inside a sprite parent), scale rule, parent, z and anchor.
-  struct SpriteSpec {
+  struct SpritePlacement {
     engine::Sprite** field;
     const char* image;
     engine::Vec2 position;
@@ -104,7 +104,7 @@ class Phase1_WaterShooting : public engine::Layer {
 
   Phase1_WaterShooting() = default;
   bool init();
-  void addSprites(const SpriteSpec* specs, std::size_t count);
+  void addSprites(const SpritePlacement* placements, std::size_t count);
   engine::Node* parentNode(Parent parent);
   void buildBackgrounds();
   void buildProgressBar();

@@ -40,7 +40,7 @@ engine::EngineContext& context() { return *engine::EngineContext::current(); }
 enum class NodeKind { Sprite, Title, Particle, Skeleton };
 enum class NodeScale { Screen, Base, Zero };
 
-struct mainscreen::NodeSpec {
+struct mainscreen::NodeRow {
   engine::Node* mainscreen::*field;
   NodeKind kind;
   const char* file;  // image, particle file or skeleton JSON
@@ -88,17 +88,17 @@ bool mainscreen::init() {
 }
 
 void mainscreen::addNodes() {
-  static const NodeSpec kBackground = {&mainscreen::background,
-                                       NodeKind::Sprite,
-                                       "mainscreen_I Pad Size.png",
-                                       nullptr,
-                                       nullptr,
-                                       {512, 384},
-                                       NodeScale::Screen,
-                                       1.0f,
-                                       0,
-                                       false};
-  static const NodeSpec kOthers[] = {
+  static const NodeRow kBackground = {&mainscreen::background,
+                                      NodeKind::Sprite,
+                                      "mainscreen_I Pad Size.png",
+                                      nullptr,
+                                      nullptr,
+                                      {512, 384},
+                                      NodeScale::Screen,
+                                      1.0f,
+                                      0,
+                                      false};
+  static const NodeRow kOthers[] = {
       {&mainscreen::titleSprite,
        NodeKind::Title,
        nullptr,
@@ -180,46 +180,46 @@ void mainscreen::addNodes() {
        2,
        true},
   };
-  addFromSpec(kBackground);
+  addFromRow(kBackground);
   decideLanguage();
   // The spoken title: half a second in, cut after 2.2 s.
   runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                      SoundAction::create(kTitleVoice, 2.2f)));
-  for (const NodeSpec& spec : kOthers) addFromSpec(spec);
+  for (const NodeRow& row : kOthers) addFromRow(row);
 }
 
-engine::Node* mainscreen::addFromSpec(const NodeSpec& spec) {
+engine::Node* mainscreen::addFromRow(const NodeRow& row) {
   engine::RefPtr<engine::Node> node;
-  switch (spec.kind) {
+  switch (row.kind) {
     case NodeKind::Sprite:
-      node = engine::Sprite::create(spec.file);
+      node = engine::Sprite::create(row.file);
       break;
     case NodeKind::Title:
       node = engine::Sprite::create(LanguageTable::titleImageForGameId(LanguageID));
       node->setAnchorPoint({0.5f, 0.0f});
       break;
     case NodeKind::Particle:
-      node = ScreenKit::makeParticle(spec.file);
-      if (spec.startsStopped) ScreenKit::particleStop(node.get());
+      node = ScreenKit::makeParticle(row.file);
+      if (row.startsStopped) ScreenKit::particleStop(node.get());
       break;
     case NodeKind::Skeleton:
-      node = ScreenKit::makeSkeleton(spec.file, spec.atlas, spec.animation, true);
+      node = ScreenKit::makeSkeleton(row.file, row.atlas, row.animation, true);
       break;
   }
-  node->setPosition(design(spec.position.x, spec.position.y));
-  switch (spec.scale) {
+  node->setPosition(design(row.position.x, row.position.y));
+  switch (row.scale) {
     case NodeScale::Screen:
-      ScreenKit::setScreenScale(node.get(), spec.factor);
+      ScreenKit::setScreenScale(node.get(), row.factor);
       break;
     case NodeScale::Base:
-      ScreenKit::setBaseScale(node.get(), spec.factor);
+      ScreenKit::setBaseScale(node.get(), row.factor);
       break;
     case NodeScale::Zero:
       node->setScale(0.0f);
       break;
   }
-  addChild(node, spec.z);
-  this->*spec.field = node.get();
+  addChild(node, row.z);
+  this->*row.field = node.get();
   return node.get();
 }
 
@@ -277,18 +277,18 @@ void mainscreen::Button_Effects() {
 }
 
 void mainscreen::particle_active() {
-  static const NodeSpec kSoundNotes = {&mainscreen::soundNotes,
-                                       NodeKind::Particle,
-                                       "sound.plist",
-                                       nullptr,
-                                       nullptr,
-                                       {728, 281},
-                                       NodeScale::Screen,
-                                       1.0f,
-                                       2,
-                                       false};
+  static const NodeRow kSoundNotes = {&mainscreen::soundNotes,
+                                      NodeKind::Particle,
+                                      "sound.plist",
+                                      nullptr,
+                                      nullptr,
+                                      {728, 281},
+                                      NodeScale::Screen,
+                                      1.0f,
+                                      2,
+                                      false};
   if (soundNotes) return;
-  addFromSpec(kSoundNotes);
+  addFromRow(kSoundNotes);
   engine::AudioEngine& audio = context().audio();
   if (Music == 1) {
     audio.setEffectsVolume(1.0f);

@@ -43,14 +43,14 @@ class mainscreen : public engine::Layer {
   std::string className() const override { return "mainscreen"; }
 
   // One row of the node table; `field` names the member the node is kept in.
-  struct NodeSpec;
+  struct NodeRow;
 
  private:
   mainscreen() = default;
   bool init();
   void decideLanguage();
   void addNodes();
-  engine::Node* addFromSpec(const NodeSpec& spec);
+  engine::Node* addFromRow(const NodeRow& row);
   void runEntryAnimations();
   void touchPlay();
   void touchLanguage();
