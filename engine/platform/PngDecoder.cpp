@@ -62,8 +62,10 @@ bool runDecode(png_structp png, png_infop info, DecodeState& state) {
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
   // Mutated files would almost never get past the checksums otherwise.
   png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 #endif
+  // Every chunk's CRC already guards the compressed data; the stream's own Adler-32 would cost a
+  // fifth of the decode again.
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
@@ -90,23 +92,21 @@ bool runDecode(png_structp png, png_infop info, DecodeState& state) {
   return true;
 }
 
-std::uint8_t premultiply(std::uint8_t channel, std::uint8_t alpha) {
-  const unsigned t = unsigned(channel) * alpha + 0x80;
-  return static_cast<std::uint8_t>(((t >> 8) + t) >> 8);
-}
-
-// src may be the bytes of dst itself: each pixel is read before its word is written.
-void straightToPremultiplied(const std::uint8_t* src, std::uint32_t* dst, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i, src += 4) {
-    const std::uint8_t r = src[0], g = src[1], b = src[2], a = src[3];
-    // Opaque and empty pixels dominate real pictures and need no multiplies.
-    if (a == 255) {
-      dst[i] = Image::argb(255, r, g, b);
-    } else if (a == 0) {
-      dst[i] = 0;
-    } else {
-      dst[i] = Image::argb(a, premultiply(r, a), premultiply(g, a), premultiply(b, a));
-    }
+// src may be the bytes of dst itself: each pixel is read before its word is written, so no
+// iteration depends on another and the loop vectorises. a · c / 255 rounded, exact for all a, c.
+__attribute__((optimize("tree-vectorize"))) void straightToPremultiplied(const std::uint8_t* src,
+                                                                         std::uint32_t* dst,
+                                                                         std::size_t count) {
+#pragma GCC ivdep
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t a = src[4 * i + 3];
+    std::uint32_t r = src[4 * i] * a + 0x80;
+    std::uint32_t g = src[4 * i + 1] * a + 0x80;
+    std::uint32_t b = src[4 * i + 2] * a + 0x80;
+    r = ((r >> 8) + r) >> 8;
+    g = ((g >> 8) + g) >> 8;
+    b = ((b >> 8) + b) >> 8;
+    dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
   }
 }
 
