@@ -94,10 +94,16 @@ bool runDecode(png_structp png, png_infop info, DecodeState& state) {
 
 // src may be the bytes of dst itself: each pixel is read before its word is written, so no
 // iteration depends on another and the loop vectorises. a · c / 255 rounded, exact for all a, c.
-__attribute__((optimize("tree-vectorize"))) void straightToPremultiplied(const std::uint8_t* src,
-                                                                         std::uint32_t* dst,
-                                                                         std::size_t count) {
-#pragma GCC ivdep
+#if defined(__GNUC__) && !defined(__clang__)
+#define VECTORISE __attribute__((optimize("tree-vectorize")))
+#define NO_LOOP_DEPENDENCY _Pragma("GCC ivdep")
+#else  // clang vectorises at -O2 already
+#define VECTORISE
+#define NO_LOOP_DEPENDENCY _Pragma("clang loop vectorize(assume_safety)")
+#endif
+VECTORISE void straightToPremultiplied(const std::uint8_t* src, std::uint32_t* dst,
+                                       std::size_t count) {
+  NO_LOOP_DEPENDENCY
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t a = src[4 * i + 3];
     std::uint32_t r = src[4 * i] * a + 0x80;
