@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "render/ImageOpacity.h"
+
 namespace engine {
 namespace {
 
@@ -119,6 +121,8 @@ bool PixmanCanvas::isSupportedAlphaOnly(BlendFunc blend) {
 }
 
 void PixmanCanvas::syncFrame() {
+  // Every caller is about to change the target's pixels.
+  forgetOpacity(target_);
   if (frame_ && framePixels_ == target_.pixels.data() && frameWidth_ == target_.width &&
       frameHeight_ == target_.height) {
     return;
@@ -161,6 +165,7 @@ CompositeOp PixmanCanvas::resolve(BlendFunc blend) const {
 }
 
 void PixmanCanvas::clear(Color4B color) {
+  forgetOpacity(target_);
   std::fill(target_.pixels.begin(), target_.pixels.end(), premultiply(color));
 }
 
@@ -243,6 +248,11 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
         job.source, placement == Placement::Scaled ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
   }
   job.sourceBounded = placement != Placement::Scaled;
+  // An opaque picture over whole pixels replaces them: a plain copy gives the same bytes.
+  if (op == CompositeOp::Over && placement == Placement::Copy && !job.opacity && !bake &&
+      clips_.mask() == nullptr && isOpaque(image)) {
+    job.op = CompositeOp::Source;
+  }
   composite(job);
 }
 
