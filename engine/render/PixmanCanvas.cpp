@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/ImageOpacity.h"
+#include "render/PixelBlit.h"
 
 namespace engine {
 namespace {
@@ -250,10 +251,29 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
   job.sourceBounded = placement != Placement::Scaled;
   // An opaque picture over whole pixels replaces them: a plain copy gives the same bytes.
   if (op == CompositeOp::Over && placement == Placement::Copy && !job.opacity && !bake &&
-      clips_.mask() == nullptr && isOpaque(image)) {
-    job.op = CompositeOp::Source;
+      clips_.mask() == nullptr) {
+    if (isOpaque(image)) {
+      job.op = CompositeOp::Source;
+    } else {
+      blitOver(image, src, job);
+      return;
+    }
   }
   composite(job);
+}
+
+void PixmanCanvas::blitOver(const Image& image, const PixelBox& src, const Job& job) {
+  int count = 0;
+  const pixman_box32_t* rects =
+      pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
+  for (int i = 0; i < count; ++i) {
+    const PixelBox r = job.box.intersected(
+        {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1});
+    if (r.empty()) continue;
+    const std::size_t first = std::size_t(src.y + r.y + job.sourceDy) * image.width +
+                              std::size_t(src.x + r.x + job.sourceDx);
+    PixelBlit::over(target_, r, &image.pixels[first], image.width);
+  }
 }
 
 bool PixmanCanvas::drawTurned(const Image& image, const PixelBox& src, const PixelTransform& m,
