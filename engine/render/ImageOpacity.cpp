@@ -1,6 +1,7 @@
 #include "render/ImageOpacity.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -14,8 +15,18 @@ bool isOpaque(const Image& image) {
     for (std::size_t i = 0; opaque && i < count; i += kBlock) {
       const std::uint32_t* p = image.pixels.data() + i;
       const std::size_t n = std::min(kBlock, count - i);
+      // Eight pixels per step in two vector registers' worth of lanes.
+      using u32x8 = std::uint32_t __attribute__((vector_size(32)));
+      u32x8 lanes = ~u32x8{};
+      std::size_t k = 0;
+      for (; k + 8 <= n; k += 8) {
+        u32x8 v;
+        std::memcpy(&v, p + k, sizeof v);
+        lanes &= v;
+      }
       std::uint32_t all = ~0u;
-      for (std::size_t k = 0; k < n; ++k) all &= p[k];
+      for (int l = 0; l < 8; ++l) all &= lanes[l];
+      for (; k < n; ++k) all &= p[k];
       opaque = (all >> 24) == 0xffu;
     }
     image.opaqueCache = std::int8_t(opaque);

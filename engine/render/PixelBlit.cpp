@@ -1,5 +1,7 @@
 #include "render/PixelBlit.h"
 
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define VELLAMOOR_WIDE_BLIT 1
@@ -94,6 +96,13 @@ void PixelBlit::over(Image& target, const PixelBox& box, const std::uint32_t* fi
   }
 #endif
   overPortable(target, box, first, stride);
+}
+
+void PixelBlit::copy(Image& target, const PixelBox& box, const std::uint32_t* first, int stride) {
+  for (int y = 0; y < box.height; ++y) {
+    std::memcpy(&target.pixels[std::size_t(box.y + y) * target.width + box.x],
+                first + std::ptrdiff_t(y) * stride, std::size_t(box.width) * sizeof(std::uint32_t));
+  }
 }
 
 void PixelBlit::overPortable(Image& target, const PixelBox& box, const std::uint32_t* first,

@@ -16,7 +16,10 @@ class PixelBlit {
   // `first[(y - box.y) * stride + (x - box.x)]`.
   static void over(Image& target, const PixelBox& box, const std::uint32_t* first, int stride);
 
-  // The same, one pixel at a time: the reference for the wide loop.
+  // Copies the source pixels in place of the box's (the "source" operator).
+  static void copy(Image& target, const PixelBox& box, const std::uint32_t* first, int stride);
+
+  // The same as `over`, one pixel at a time: the reference for the wide loop.
   static void overPortable(Image& target, const PixelBox& box, const std::uint32_t* first,
                            int stride);
 

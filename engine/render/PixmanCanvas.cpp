@@ -215,6 +215,13 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
   if (placement == Placement::Turned && drawTurned(image, src, m, color, op, job.box)) return;
 
   const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
+  if (placement == Placement::Copy && op == CompositeOp::Over && !tinted && color.a == 255 &&
+      clips_.mask() == nullptr) {
+    // An opaque picture replaces the pixels it covers: a copy gives the same bytes.
+    blitOver(image, src, job.box, -int(std::lround(m.tx)), -int(std::lround(m.ty)),
+             isOpaque(image));
+    return;
+  }
   const bool needsCoverage = !job.aligned && isWithinQuad(op);
   const bool maskFree = !needsCoverage && clips_.mask() == nullptr;
   // A per-channel mask multiplies the source exactly as a vertex colour does only where the
@@ -249,30 +256,25 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
         job.source, placement == Placement::Scaled ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
   }
   job.sourceBounded = placement != Placement::Scaled;
-  // An opaque picture over whole pixels replaces them: a plain copy gives the same bytes.
-  if (op == CompositeOp::Over && placement == Placement::Copy && !job.opacity && !bake &&
-      clips_.mask() == nullptr) {
-    if (isOpaque(image)) {
-      job.op = CompositeOp::Source;
-    } else {
-      blitOver(image, src, job);
-      return;
-    }
-  }
   composite(job);
 }
 
-void PixmanCanvas::blitOver(const Image& image, const PixelBox& src, const Job& job) {
+void PixmanCanvas::blitOver(const Image& image, const PixelBox& src, const PixelBox& box, int dx,
+                            int dy, bool opaque) {
   int count = 0;
   const pixman_box32_t* rects =
       pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
   for (int i = 0; i < count; ++i) {
-    const PixelBox r = job.box.intersected(
+    const PixelBox r = box.intersected(
         {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1});
     if (r.empty()) continue;
-    const std::size_t first = std::size_t(src.y + r.y + job.sourceDy) * image.width +
-                              std::size_t(src.x + r.x + job.sourceDx);
-    PixelBlit::over(target_, r, &image.pixels[first], image.width);
+    const std::size_t first =
+        std::size_t(src.y + r.y + dy) * image.width + std::size_t(src.x + r.x + dx);
+    if (opaque) {
+      PixelBlit::copy(target_, r, &image.pixels[first], image.width);
+    } else {
+      PixelBlit::over(target_, r, &image.pixels[first], image.width);
+    }
   }
 }
 

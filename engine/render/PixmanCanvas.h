@@ -72,8 +72,10 @@ class PixmanCanvas : public Canvas {
   pixman_image_t* coverageFor(const Job& job, int& cx, int& cy);
   pixman_image_t* bakeColor(const Image& image, const PixelBox& src, Color4B color);
   pixman_image_t* colorMask(Color4B color, bool perChannel);
-  // Untransformed pictures over whole pixels, within the clip region.
-  void blitOver(const Image& image, const PixelBox& src, const Job& job);
+  // An untransformed picture over the whole pixels of `box`, within the clip region; source pixel
+  // = surface pixel + (dx, dy) within `src`. Copied when `opaque`.
+  void blitOver(const Image& image, const PixelBox& src, const PixelBox& box, int dx, int dy,
+                bool opaque);
   // Turned quads with bounded operators and no clip mask skip pixman's slow generic path.
   bool drawTurned(const Image& image, const PixelBox& src, const PixelTransform& m, Color4B color,
                   CompositeOp op, const PixelBox& box);
