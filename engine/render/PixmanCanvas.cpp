@@ -166,8 +166,21 @@ CompositeOp PixmanCanvas::resolve(BlendFunc blend) const {
 }
 
 void PixmanCanvas::clear(Color4B color) {
+  clearPending_ = false;
   forgetOpacity(target_);
   std::fill(target_.pixels.begin(), target_.pixels.end(), premultiply(color));
+}
+
+void PixmanCanvas::clearLater(Color4B color) {
+  clearPending_ = true;
+  pendingColor_ = premultiply(color);
+  forgetOpacity(target_);
+}
+
+void PixmanCanvas::settle() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  std::fill(target_.pixels.begin(), target_.pixels.end(), pendingColor_);
 }
 
 void PixmanCanvas::drawImage(const Image& image, const Rect& source,
@@ -212,16 +225,23 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
 
   pixman_transform_t inverse;
   if (placement != Placement::Copy && !toPixmanTransform(m.inverted(), inverse)) return;
+  if (placement != Placement::Copy) settle();
   if (placement == Placement::Turned && drawTurned(image, src, m, color, op, job.box)) return;
 
   const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
   if (placement == Placement::Copy && op == CompositeOp::Over && !tinted && color.a == 255 &&
       clips_.mask() == nullptr) {
-    // An opaque picture replaces the pixels it covers: a copy gives the same bytes.
-    blitOver(image, src, job.box, -int(std::lround(m.tx)), -int(std::lround(m.ty)),
-             isOpaque(image));
+    // An opaque picture replaces the pixels it covers: a copy gives the same bytes. Over the
+    // whole surface it also makes a pending clear pointless.
+    const bool opaque = isOpaque(image);
+    if (opaque && clips_.depth() == 0 && job.box == PixelBox{0, 0, frameWidth_, frameHeight_}) {
+      clearPending_ = false;
+    }
+    settle();
+    blitOver(image, src, job.box, -int(std::lround(m.tx)), -int(std::lround(m.ty)), opaque);
     return;
   }
+  settle();
   const bool needsCoverage = !job.aligned && isWithinQuad(op);
   const bool maskFree = !needsCoverage && clips_.mask() == nullptr;
   // A per-channel mask multiplies the source exactly as a vertex colour does only where the
@@ -338,6 +358,7 @@ void PixmanCanvas::fillRect(const Size& size, const AffineTransform& transform, 
   const CompositeOp op = resolve(blend);
   if (color.a == 0 && !isWithinQuad(op)) return;
 
+  settle();
   const PixelTransform m = designToPixels() * PixelTransform::from(transform);
   if (std::fabs(m.determinant()) < 1e-12) return;
   Job job;

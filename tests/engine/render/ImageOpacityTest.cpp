@@ -103,3 +103,53 @@ TEST(ImageOpacity, OpaqueCopyMatchesBlendingOver) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A clear left for later gives the same pixels as clearing first, whatever is drawn next.
+TEST(ImageOpacity, PendingClearMatchesClearingFirst) {
+  const int side = 6;
+  const Color4B black{0, 0, 0, 255};
+  struct Case {
+    const char* name;
+    Image picture;
+    float x, y;
+  };
+  const Case cases[] = {
+      {"OpaqueWholeSurface", pattern(side, side), 0, 0},
+      {"OpaquePart", pattern(4, 3), 1, 2},
+      {"SeeThroughWholeSurface", pattern(side, side, 7), 0, 0},
+      {"OpaqueOffTheEdge", pattern(side, side), 1, 0},
+  };
+  for (const Case& c : cases) {
+    Image eager = halfTransparentGround(side), lazy = eager;
+    PixmanCanvas first(eager, {float(side), float(side)}), later(lazy, {float(side), float(side)});
+    first.clear(black);
+    later.clearLater(black);
+    for (PixmanCanvas* canvas : {&first, &later}) {
+      canvas->drawImage(c.picture, {0, 0, float(c.picture.width), float(c.picture.height)},
+                        AffineTransform::translation(c.x, c.y), {255, 255, 255, 255},
+                        BlendFunc::alphaPremultiplied());
+      canvas->settle();
+    }
+    EXPECT_EQ(lazy.pixels, eager.pixels) << c.name;
+  }
+}
+
+TEST(ImageOpacity, PendingClearIsDoneBeforeFillsAndWhenSettled) {
+  Image target = halfTransparentGround(4);
+  PixmanCanvas canvas(target, {4, 4});
+  canvas.clearLater({0, 0, 255, 255});
+  canvas.settle();
+  EXPECT_EQ(target.pixels, filledImage(4, 4, 0xff0000ffu).pixels);
+  canvas.clearLater({0, 0, 0, 255});
+  canvas.fillRect({2, 4}, AffineTransform::identity(), {255, 0, 0, 255},
+                  BlendFunc::alphaPremultiplied());
+  canvas.settle();
+  EXPECT_EQ(target.at(0, 0), 0xffff0000u);
+  EXPECT_EQ(target.at(3, 0), 0xff000000u);
+}
+
+}  // namespace
+}  // namespace engine
