@@ -11,6 +11,9 @@ struct Image {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
+  // Whether every pixel is opaque, worked out once by the renderer (1 yes, 0 no, -1 not yet).
+  // Whoever changes `pixels` in place sets it back to -1.
+  mutable std::int8_t opaqueCache = -1;
 
   bool empty() const { return width <= 0 || height <= 0; }
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }

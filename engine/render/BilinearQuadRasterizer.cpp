@@ -304,24 +304,33 @@ __attribute__((target("avx2"))) int drawFours(std::uint32_t* row, int x, int end
   FourWeights w{lowLanes(u, u + du), lowLanes(u + 2 * du, u + 3 * du), lowLanes(v, v + dv),
                 lowLanes(v + 2 * dv, v + 3 * dv)};
   const __m256i du4 = _mm256_set1_epi16(short(4 * du)), dv4 = _mm256_set1_epi16(short(4 * dv));
-  std::int32_t pu = u, pv = v;
   auto at = [&](std::int32_t uu, std::int32_t vv) {
     return first + std::ptrdiff_t(vv >> 16) * stride + (uu >> 16);
   };
   const int start = x;
+  // Positions step in 32-bit lanes; the four texel offsets come out of one vector.
+  const __m128i steps = _mm_setr_epi32(0, du, 2 * du, 3 * du);
+  const __m128i vSteps = _mm_setr_epi32(0, dv, 2 * dv, 3 * dv);
+  __m128i uu = _mm_add_epi32(_mm_set1_epi32(u), steps);
+  __m128i vv = _mm_add_epi32(_mm_set1_epi32(v), vSteps);
+  const __m128i du4w = _mm_set1_epi32(4 * du), dv4w = _mm_set1_epi32(4 * dv);
+  const __m128i strideLanes = _mm_set1_epi32(stride);
   for (; x + 3 < end; x += 4) {
-    const std::int32_t u1 = pu + du, u2 = u1 + du, u3 = u2 + du;
-    const std::int32_t v1 = pv + dv, v2 = v1 + dv, v3 = v2 + dv;
-    const std::uint32_t* const p[4] = {at(pu, pv), at(u1, v1), at(u2, v2), at(u3, v3)};
+    const __m128i index =
+        _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(vv, 16), strideLanes), _mm_srai_epi32(uu, 16));
+    const std::uint32_t* const p[4] = {
+        first + _mm_cvtsi128_si32(index), first + _mm_extract_epi32(index, 1),
+        first + _mm_extract_epi32(index, 2), first + _mm_extract_epi32(index, 3)};
     shadeFour<B, Tinted, false>(row + x, p, stride, w, tint, __m128i{});
-    pu = u3 + du;
-    pv = v3 + dv;
+    uu = _mm_add_epi32(uu, du4w);
+    vv = _mm_add_epi32(vv, dv4w);
     w.uA = _mm256_add_epi16(w.uA, du4);
     w.uB = _mm256_add_epi16(w.uB, du4);
     w.vA = _mm256_add_epi16(w.vA, dv4);
     w.vB = _mm256_add_epi16(w.vB, dv4);
   }
   if (const int left = end - x; left > 0 && maskedTail) {
+    const std::int32_t pu = u + (x - start) * du, pv = v + (x - start) * dv;
     // Pixels past the run read the first one's footprint, which is known to be readable.
     const std::uint32_t* const p0 = at(pu, pv);
     const std::uint32_t* const p[4] = {p0, left > 1 ? at(pu + du, pv + dv) : p0,

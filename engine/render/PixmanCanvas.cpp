@@ -4,6 +4,9 @@
 #include <cassert>
 #include <cmath>
 
+#include "render/ImageOpacity.h"
+#include "render/PixelBlit.h"
+
 namespace engine {
 namespace {
 
@@ -119,6 +122,8 @@ bool PixmanCanvas::isSupportedAlphaOnly(BlendFunc blend) {
 }
 
 void PixmanCanvas::syncFrame() {
+  // Every caller is about to change the target's pixels.
+  forgetOpacity(target_);
   if (frame_ && framePixels_ == target_.pixels.data() && frameWidth_ == target_.width &&
       frameHeight_ == target_.height) {
     return;
@@ -161,7 +166,21 @@ CompositeOp PixmanCanvas::resolve(BlendFunc blend) const {
 }
 
 void PixmanCanvas::clear(Color4B color) {
+  clearPending_ = false;
+  forgetOpacity(target_);
   std::fill(target_.pixels.begin(), target_.pixels.end(), premultiply(color));
+}
+
+void PixmanCanvas::clearLater(Color4B color) {
+  clearPending_ = true;
+  pendingColor_ = premultiply(color);
+  forgetOpacity(target_);
+}
+
+void PixmanCanvas::settle() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  std::fill(target_.pixels.begin(), target_.pixels.end(), pendingColor_);
 }
 
 void PixmanCanvas::drawImage(const Image& image, const Rect& source,
@@ -206,9 +225,23 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
 
   pixman_transform_t inverse;
   if (placement != Placement::Copy && !toPixmanTransform(m.inverted(), inverse)) return;
+  if (placement != Placement::Copy) settle();
   if (placement == Placement::Turned && drawTurned(image, src, m, color, op, job.box)) return;
 
   const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
+  if (placement == Placement::Copy && op == CompositeOp::Over && !tinted && color.a == 255 &&
+      clips_.mask() == nullptr) {
+    // An opaque picture replaces the pixels it covers: a copy gives the same bytes. Over the
+    // whole surface it also makes a pending clear pointless.
+    const bool opaque = isOpaque(image);
+    if (opaque && clips_.depth() == 0 && job.box == PixelBox{0, 0, frameWidth_, frameHeight_}) {
+      clearPending_ = false;
+    }
+    settle();
+    blitOver(image, src, job.box, -int(std::lround(m.tx)), -int(std::lround(m.ty)), opaque);
+    return;
+  }
+  settle();
   const bool needsCoverage = !job.aligned && isWithinQuad(op);
   const bool maskFree = !needsCoverage && clips_.mask() == nullptr;
   // A per-channel mask multiplies the source exactly as a vertex colour does only where the
@@ -244,6 +277,25 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
   }
   job.sourceBounded = placement != Placement::Scaled;
   composite(job);
+}
+
+void PixmanCanvas::blitOver(const Image& image, const PixelBox& src, const PixelBox& box, int dx,
+                            int dy, bool opaque) {
+  int count = 0;
+  const pixman_box32_t* rects =
+      pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
+  for (int i = 0; i < count; ++i) {
+    const PixelBox r = box.intersected(
+        {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1});
+    if (r.empty()) continue;
+    const std::size_t first =
+        std::size_t(src.y + r.y + dy) * image.width + std::size_t(src.x + r.x + dx);
+    if (opaque) {
+      PixelBlit::copy(target_, r, &image.pixels[first], image.width);
+    } else {
+      PixelBlit::over(target_, r, &image.pixels[first], image.width);
+    }
+  }
 }
 
 bool PixmanCanvas::drawTurned(const Image& image, const PixelBox& src, const PixelTransform& m,
@@ -306,6 +358,7 @@ void PixmanCanvas::fillRect(const Size& size, const AffineTransform& transform, 
   const CompositeOp op = resolve(blend);
   if (color.a == 0 && !isWithinQuad(op)) return;
 
+  settle();
   const PixelTransform m = designToPixels() * PixelTransform::from(transform);
   if (std::fabs(m.determinant()) < 1e-12) return;
   Job job;

@@ -41,6 +41,10 @@ class PixmanCanvas : public Canvas {
 
   // Sets every pixel to a straight-alpha colour, ignoring clips.
   void clear(Color4B color);
+  // The same, left until something draws: skipped when the first draw is an opaque picture
+  // copied over the whole surface. `settle` does a clear still pending.
+  void clearLater(Color4B color);
+  void settle();
   Image& target() const { return target_; }
   int clipDepth() const { return clips_.depth(); }
 
@@ -72,6 +76,10 @@ class PixmanCanvas : public Canvas {
   pixman_image_t* coverageFor(const Job& job, int& cx, int& cy);
   pixman_image_t* bakeColor(const Image& image, const PixelBox& src, Color4B color);
   pixman_image_t* colorMask(Color4B color, bool perChannel);
+  // An untransformed picture over the whole pixels of `box`, within the clip region; source pixel
+  // = surface pixel + (dx, dy) within `src`. Copied when `opaque`.
+  void blitOver(const Image& image, const PixelBox& src, const PixelBox& box, int dx, int dy,
+                bool opaque);
   // Turned quads with bounded operators and no clip mask skip pixman's slow generic path.
   bool drawTurned(const Image& image, const PixelBox& src, const PixelTransform& m, Color4B color,
                   CompositeOp op, const PixelBox& box);
@@ -83,6 +91,8 @@ class PixmanCanvas : public Canvas {
   const std::uint32_t* framePixels_ = nullptr;
   int frameWidth_ = 0, frameHeight_ = 0;
   bool alphaOnly_ = false;
+  bool clearPending_ = false;
+  std::uint32_t pendingColor_ = 0;
   pixman_image_t* colorMask_ = nullptr;
   std::uint32_t colorPixel_ = 0;
 

@@ -20,8 +20,10 @@ SceneRenderer::SceneRenderer(Size framePixels, Size designSize)
     : frame_(blankFrame(framePixels)), canvas_(frame_, designSize) {}
 
 void SceneRenderer::render(Director& director) {
-  canvas_.clear({0, 0, 0, 255});
+  // A full-screen opaque background replaces every pixel anyway: clear only when it does not.
+  canvas_.clearLater({0, 0, 0, 255});
   director.drawScene(canvas_);
+  canvas_.settle();
 }
 
 bool SceneRenderer::saveScreenshot(const std::string& path) const {
