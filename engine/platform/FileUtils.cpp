@@ -139,7 +139,11 @@ std::string FileUtils::defaultWritableDirectory() {
 bool FileUtils::writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
   const fs::path target(path);
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (directory / ("." + target.filename().string() + ".tmp.XXXXXX")).string();
+  // Built up by appending: gcc 12 at -O3 misreports "." + string as an overlapping copy.
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".tmp.XXXXXX";
+  std::string temp = (directory / name).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     log("FileUtils: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
