@@ -252,7 +252,8 @@ BENCHMARK(BM_PixmanPart)
     ->Unit(benchmark::kMillisecond)
     ->Arg(DrawCommand::kBackground)
     ->Arg(DrawCommand::kSprite)
-    ->Arg(DrawCommand::kTransformedSprite)
+    ->Arg(DrawCommand::kTurnedSprite)
+    ->Arg(DrawCommand::kScaledSprite)
     ->Arg(DrawCommand::kParticle)
     ->Arg(DrawCommand::kScroll);
 BENCHMARK(BM_CairoSqueezed)->Unit(benchmark::kMillisecond);

@@ -98,8 +98,9 @@ SyntheticFrame SyntheticFrame::build(unsigned seed) {
     }
     f.commands.push_back(
         sprite(image, img, centre, scale, scale, rotation, white, BlendFunc::alphaPremultiplied()));
-    f.commands.back().part =
-        scale == 1 && rotation == 0 ? DrawCommand::kSprite : DrawCommand::kTransformedSprite;
+    f.commands.back().part = rotation != 0 ? DrawCommand::kTurnedSprite
+                             : scale != 1  ? DrawCommand::kScaledSprite
+                                           : DrawCommand::kSprite;
   }
   for (Vec2 origin : {Vec2{300, 420}, Vec2{720, 300}}) {
     for (int i = 0; i < 150; ++i) {

@@ -15,7 +15,14 @@ namespace engine::bench {
 struct DrawCommand {
   enum class Kind { Image, Fill, PushClip, PopClip };
   // What the entry stands for, to time parts of the frame alone.
-  enum Part { kBackground = 1, kSprite = 2, kTransformedSprite = 4, kParticle = 8, kScroll = 16 };
+  enum Part {
+    kBackground = 1,
+    kSprite = 2,
+    kTurnedSprite = 4,
+    kParticle = 8,
+    kScroll = 16,
+    kScaledSprite = 32,
+  };
   Kind kind = Kind::Image;
   int part = kBackground;
   int image = -1;
