@@ -140,6 +140,10 @@ struct Sampler {
   // row's start, so it must not move for the same quad.
   PixelBox rows;
   PixelBox readable;  // pixels that may be read
+  PixelBox content;   // pixels that may be other than transparent
+  // Whether a wide transparent frame lies around the content: then rows are cut to the pixels
+  // that reach it, and their footprints are checked only at the ends.
+  bool framed = false;
 
   std::uint32_t at(int x, int y) const {
     return x >= readable.x && x < readable.right() && y >= readable.y && y < readable.bottom()
@@ -178,38 +182,204 @@ struct Sampler {
     out = (left * (256 - fx) + right * fx) >> 8;
     return true;
   }
-  bool footprintInside(std::int32_t u, std::int32_t v) const {
-    const int x = u >> 16, y = v >> 16;
-    return x >= readable.x && y >= readable.y && x + 1 < readable.right() &&
-           y + 1 < readable.bottom();
+};
+
+// Where along a row a footprint coordinate p0 + dp·x lies between two edges. The edges are put
+// in the order that gives the smaller x first once per quad, so a row needs no branch on the
+// slope's sign.
+struct Slab {
+  bool flat = false;
+  double inv = 0, nearEdge = 0, farEdge = 0, lo = 0, hi = 0;
+
+  Slab(double dp, double inverse, double lowEdge, double highEdge)
+      : flat(dp == 0), inv(inverse), lo(lowEdge), hi(highEdge) {
+    nearEdge = inv > 0 ? lo : hi;
+    farEdge = inv > 0 ? hi : lo;
+  }
+  // Narrows [x0, x1) to lo < p < hi, widened by a pixel for rounding: the checked sampler is
+  // exact past the edges anyway.
+  [[gnu::always_inline]] void outer(double p0, double& x0, double& x1) const {
+    if (flat) {
+      if (p0 <= lo || p0 >= hi) x1 = x0;
+      return;
+    }
+    x0 = std::max(x0, std::floor((nearEdge - p0) * inv) - 1);
+    x1 = std::min(x1, std::ceil((farEdge - p0) * inv) + 1);
+  }
+  // The same without the widening.
+  [[gnu::always_inline]] void tight(double p0, double& x0, double& x1) const {
+    if (flat) {
+      if (p0 <= lo || p0 >= hi) x1 = x0;
+      return;
+    }
+    x0 = std::max(x0, std::floor((nearEdge - p0) * inv));
+    x1 = std::min(x1, std::ceil((farEdge - p0) * inv));
+  }
+  // Without the widening, lo ≤ p < hi, for the run whose footprint is wholly inside.
+  [[gnu::always_inline]] void inner(double p0, double& x0, double& x1) const {
+    if (flat) {
+      if (p0 < lo || p0 >= hi) x1 = x0;
+      return;
+    }
+    x0 = std::max(x0, std::ceil((nearEdge - p0) * inv));
+    x1 = std::min(x1, std::floor((farEdge - p0) * inv) + 1);
   }
 };
 
-// Narrows [x0, x1) to the pixels where lo < p0 + dp·x < hi (dp given with its reciprocal),
-// widened by a pixel for rounding: the checked sampler is exact past the edges anyway.
-inline void slab(double p0, double dp, double inv, double lo, double hi, double& x0, double& x1) {
-  if (dp == 0) {
-    if (p0 <= lo || p0 >= hi) x1 = x0;
-    return;
-  }
-  double a = (lo - p0) * inv, b = (hi - p0) * inv;
-  if (a > b) std::swap(a, b);
-  x0 = std::max(x0, std::floor(a) - 1);
-  x1 = std::min(x1, std::ceil(b) + 1);
-}
+// One row of a quad: [start, end) may touch the picture, [inStart, inEnd) reads only inside it;
+// u, v are the 16.16 footprint position at `start`.
+// Left uninitialised in batches: every field is set when a row is cut.
+struct RowSpan {
+  int y, start, end, inStart, inEnd;
+  std::int32_t u, v;
+  // Whether the four-pixel loop may end the row with a whole group: the pixels past `end` it
+  // takes in lie within the target row, have readable footprints and reach no texel that may
+  // show, so they are written back unchanged.
+  bool openTail;
+};
 
-// The same without the widening, for the run whose footprint is wholly inside.
-inline void innerSlab(double p0, double dp, double inv, double lo, double hi, double& x0,
-                      double& x1) {
-  if (dp == 0) {
-    if (p0 < lo || p0 >= hi) x1 = x0;
-    return;
+// The rows of one quad: the per-quad part of the set-up done once.
+class RowSpans {
+ public:
+  static constexpr double kOne = 65536.0;
+
+  RowSpans(const PixelTransform& m, const Sampler& s, const PixelBox& box, int targetWidth)
+      : m_(m),
+        box_(box),
+        targetWidth_(targetWidth),
+        du_(std::int32_t(m.a * kOne)),
+        dv_(std::int32_t(m.b * kOne)),
+        uOuter_(m.a, m.a != 0 ? 1 / m.a : 0, s.rows.x - 1.0, s.rows.right()),
+        vOuter_(m.b, m.b != 0 ? 1 / m.b : 0, s.rows.y - 1.0, s.rows.bottom()),
+        uTight_(m.a, uOuter_.inv, s.content.x - 1.0, s.content.right()),
+        vTight_(m.b, vOuter_.inv, s.content.y - 1.0, s.content.bottom()),
+        uInner_(m.a, uOuter_.inv, s.readable.x, s.readable.right() - 1),
+        vInner_(m.b, vOuter_.inv, s.readable.y, s.readable.bottom() - 1),
+        readX_(s.readable.x),
+        readY_(s.readable.y),
+        readW_(unsigned(s.readable.width - 1)),
+        readH_(unsigned(s.readable.height - 1)),
+        touchX_(s.content.x - 1),
+        touchY_(s.content.y - 1),
+        touchW_(unsigned(s.content.width + 1)),
+        touchH_(unsigned(s.content.height + 1)),
+        framed_(s.framed) {}
+
+  std::int32_t du() const { return du_; }
+  std::int32_t dv() const { return dv_; }
+
+  // Up to `capacity` rows from `y` on that meet the picture, into `out`; `y` moves past them.
+  // `Wide`: also work out which rows may end with a whole four-pixel group.
+  template <bool Wide>
+  [[gnu::always_inline]] int collect(int& y, RowSpan* out, int capacity) {
+    int n = 0;
+    for (; y < box_.bottom() && n < capacity; ++y) {
+      RowSpan& r = out[n];
+      const Cut cut = framed_ ? cutFramed(y, r) : Cut::Unknown;
+      if (cut == Cut::Missed || (cut == Cut::Unknown && !at(y, r))) continue;
+      if constexpr (Wide) r.openTail = tailIsOpen(r);
+      ++n;
+    }
+    return n;
   }
-  double a = (lo - p0) * inv, b = (hi - p0) * inv;
-  if (a > b) std::swap(a, b);
-  x0 = std::max(x0, std::ceil(a));
-  x1 = std::min(x1, std::floor(b) + 1);
-}
+
+ private:
+  enum class Cut { Missed, Drawn, Unknown };
+
+  // A framed picture's row: the pixels that may reach the content, every one read without
+  // checks. Unknown when rounding put an end's footprint past the frame.
+  [[gnu::always_inline]] Cut cutFramed(int y, RowSpan& r) {
+    const double u0 = m_.c * (y + 0.5) + m_.tx + 0.5 * m_.a - 0.5;
+    const double v0 = m_.d * (y + 0.5) + m_.ty + 0.5 * m_.b - 0.5;
+    double t0 = box_.x, t1 = box_.right();
+    uTight_.tight(u0, t0, t1);
+    vTight_.tight(v0, t0, t1);
+    if (t1 <= t0) return Cut::Missed;
+    const int start = int(t0), end = int(t1);
+    first_ = start;
+    u_ = std::int32_t(std::floor((u0 + m_.a * start) * kOne + 0.5));
+    v_ = std::int32_t(std::floor((v0 + m_.b * start) * kOne + 0.5));
+    if (!inside(start) || !inside(end - 1)) return Cut::Unknown;
+    r = RowSpan{y, start, end, start, end, u_, v_, false};
+    return Cut::Drawn;
+  }
+
+  // False when row y misses the picture.
+  [[gnu::always_inline]] bool at(int y, RowSpan& r) {
+    r.y = y;
+    // Footprint coordinates (texel centres at whole numbers) of pixel (0, y)'s centre.
+    const double u0 = m_.c * (y + 0.5) + m_.tx + 0.5 * m_.a - 0.5;
+    const double v0 = m_.d * (y + 0.5) + m_.ty + 0.5 * m_.b - 0.5;
+    double x0 = box_.x, x1 = box_.right();
+    uOuter_.outer(u0, x0, x1);
+    vOuter_.outer(v0, x0, x1);
+    if (x1 <= x0) return false;
+    double i0 = x0, i1 = x1;
+    uInner_.inner(u0, i0, i1);
+    vInner_.inner(v0, i0, i1);
+    // Positions step from the row's first pixel as the slabs put it, whatever is trimmed after.
+    const int first = int(x0);
+    first_ = first;
+    u_ = std::int32_t(std::floor((u0 + m_.a * first) * kOne + 0.5));
+    v_ = std::int32_t(std::floor((v0 + m_.b * first) * kOne + 0.5));
+    // The slabs are widened for rounding and pictures may have a transparent frame: the row
+    // leaves out the pixels whose footprint cannot reach a texel that may show.
+    double t0 = x0, t1 = x1;
+    uTight_.tight(u0, t0, t1);
+    vTight_.tight(v0, t0, t1);
+    const int start = int(std::min(t0, x1)), end = std::max(int(std::max(t1, x0)), start);
+    if (start == end) return false;
+    r.start = start;
+    r.end = end;
+    r.openTail = false;
+    r.u = uAt(start);
+    r.v = vAt(start);
+    // Kept within the row before narrowing: far-off edges of a steep quad do not fit an int.
+    r.inStart = std::clamp(int(std::min(i0, x1)), start, end);
+    r.inEnd = std::clamp(int(std::max(i1, x0)), r.inStart, end);
+    // Rounding may put the ends of the inner run a hair outside: trim them. Both ends inside
+    // means every footprint between them is, as positions step linearly.
+    while (r.inStart < r.inEnd && !inside(r.inStart)) ++r.inStart;
+    while (r.inEnd > r.inStart && !inside(r.inEnd - 1)) --r.inEnd;
+    return true;
+  }
+
+  [[gnu::always_inline]] bool tailIsOpen(const RowSpan& r) const {
+    const int left = (r.inEnd - r.inStart) % 4;
+    if (left == 0 || r.inEnd != r.end) return false;
+    const int past = r.end + 4 - left;
+    if (past > targetWidth_ || !inside(past - 1)) return false;
+    bool reaches = false;
+    for (int x = r.end; x < past; ++x) reaches |= touches(x);
+    return !reaches;
+  }
+  // 16.16 footprint position of pixel x of the current row.
+  [[gnu::always_inline]] std::int32_t uAt(int x) const { return u_ + du_ * (x - first_); }
+  [[gnu::always_inline]] std::int32_t vAt(int x) const { return v_ + dv_ * (x - first_); }
+  // Whether pixel x's 2 × 2 footprint lies within the readable pixels.
+  [[gnu::always_inline]] bool inside(int x) const {
+    return unsigned((uAt(x) >> 16) - readX_) < readW_ && unsigned((vAt(x) >> 16) - readY_) < readH_;
+  }
+  // Whether it reaches a texel that may show.
+  [[gnu::always_inline]] bool touches(int x) const {
+    return unsigned((uAt(x) >> 16) - touchX_) < touchW_ &&
+           unsigned((vAt(x) >> 16) - touchY_) < touchH_;
+  }
+
+  const PixelTransform& m_;
+  PixelBox box_;
+  int targetWidth_;
+  std::int32_t du_, dv_;
+  Slab uOuter_, vOuter_, uTight_, vTight_, uInner_, vInner_;
+  int readX_, readY_;
+  unsigned readW_, readH_;
+  int touchX_, touchY_;
+  unsigned touchW_, touchH_;
+  bool framed_;
+  // The current row's first pixel as the slabs put it, and its position.
+  int first_ = 0;
+  std::int32_t u_ = 0, v_ = 0;
+};
 
 #if defined(VELLAMOOR_WIDE_QUADS)
 #define VELLAMOOR_AVX2 __attribute__((target("avx2"), always_inline))
@@ -286,61 +456,95 @@ VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* cons
   }
 }
 
+// What the four-pixel loop keeps for a whole quad.
+struct WideQuad {
+  const std::uint32_t* first;
+  int stride;
+  std::int32_t du, dv;
+  __m256i tint;
+  __m256i du4, dv4;        // four pixels' step of the weights' 16-bit lanes
+  __m128i uSteps, vSteps;  // offsets of pixels 0–3 from pixel 0
+  __m128i du4w, dv4w;      // four pixels' step of the positions
+
+  __attribute__((target("avx2")))
+  WideQuad(const Sampler& sampler, std::int32_t du_, std::int32_t dv_, std::uint32_t color)
+      : first(sampler.first),
+        stride(sampler.stride),
+        du(du_),
+        dv(dv_),
+        tint(_mm256_cvtepu8_epi16(_mm_set1_epi32(int(color)))),
+        du4(_mm256_set1_epi16(short(4 * du_))),
+        dv4(_mm256_set1_epi16(short(4 * dv_))),
+        uSteps(_mm_setr_epi32(0, du_, 2 * du_, 3 * du_)),
+        vSteps(_mm_setr_epi32(0, dv_, 2 * dv_, 3 * dv_)),
+        du4w(_mm_set1_epi32(4 * du_)),
+        dv4w(_mm_set1_epi32(4 * dv_)) {}
+};
+
+// Pixels 0 and 1 (A), 2 and 3 (B) of four positions' low 16 bits, eight lanes each.
+VELLAMOOR_AVX2 inline void spreadLow(__m128i p, __m256i& a, __m256i& b) {
+  const __m256i both = _mm256_broadcastsi128_si256(p);
+  a = _mm256_shuffle_epi8(both, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 4,
+                                                 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5));
+  b = _mm256_shuffle_epi8(
+      both, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13,
+                             12, 13, 12, 13, 12, 13, 12, 13, 12, 13));
+}
+
 // The inner run [x, end) four pixels per step with 256-bit vectors: the same 16-bit arithmetic
-// as the pair loop, lane for lane, so the pixels come out identical. The last one to three
-// pixels go through masked loads and stores when `maskedTail`, so that a row ends without further
-// loops; not when more pixels of the row follow, as reading them would wait for the masked store
-// to complete. Returns the first pixel not drawn; advances `u`, `v` with it.
+// as the pair loop, lane for lane, so the pixels come out identical. When `openTail`, a last
+// partial group is drawn whole (its extra pixels come out unchanged); else, when `maskedTail`,
+// through masked loads and stores, so that a row ends without further loops; not when more
+// pixels of the row follow, as reading them would wait for the masked store to complete.
+// Returns the first pixel not drawn; advances `u`, `v` with it.
 template <Blend B, bool Tinted>
-__attribute__((target("avx2"))) int drawFours(std::uint32_t* row, int x, int end, std::int32_t& u,
-                                              std::int32_t& v, std::int32_t du, std::int32_t dv,
-                                              const Sampler& sampler, std::uint32_t color,
-                                              bool maskedTail) {
+__attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, int end,
+                                                     std::int32_t& u, std::int32_t& v,
+                                                     const WideQuad& q, bool openTail,
+                                                     bool maskedTail) {
   if (x >= end) return x;
   // Locals, so that the stores to the row cannot alias them.
-  const std::uint32_t* const first = sampler.first;
-  const int stride = sampler.stride;
-  const __m256i tint = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(color)));
-  FourWeights w{lowLanes(u, u + du), lowLanes(u + 2 * du, u + 3 * du), lowLanes(v, v + dv),
-                lowLanes(v + 2 * dv, v + 3 * dv)};
-  const __m256i du4 = _mm256_set1_epi16(short(4 * du)), dv4 = _mm256_set1_epi16(short(4 * dv));
-  auto at = [&](std::int32_t uu, std::int32_t vv) {
-    return first + std::ptrdiff_t(vv >> 16) * stride + (uu >> 16);
-  };
+  const std::uint32_t* const first = q.first;
+  const int stride = q.stride;
+  __m128i uu = _mm_add_epi32(_mm_set1_epi32(u), q.uSteps);
+  __m128i vv = _mm_add_epi32(_mm_set1_epi32(v), q.vSteps);
+  FourWeights w;
+  spreadLow(uu, w.uA, w.uB);
+  spreadLow(vv, w.vA, w.vB);
   const int start = x;
-  // Positions step in 32-bit lanes; the four texel offsets come out of one vector.
-  const __m128i steps = _mm_setr_epi32(0, du, 2 * du, 3 * du);
-  const __m128i vSteps = _mm_setr_epi32(0, dv, 2 * dv, 3 * dv);
-  __m128i uu = _mm_add_epi32(_mm_set1_epi32(u), steps);
-  __m128i vv = _mm_add_epi32(_mm_set1_epi32(v), vSteps);
-  const __m128i du4w = _mm_set1_epi32(4 * du), dv4w = _mm_set1_epi32(4 * dv);
+  const int limit = openTail ? end + 3 : end;
   const __m128i strideLanes = _mm_set1_epi32(stride);
-  for (; x + 3 < end; x += 4) {
+  for (; x + 3 < limit; x += 4) {
+    // The four texel offsets come out of one vector.
     const __m128i index =
         _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(vv, 16), strideLanes), _mm_srai_epi32(uu, 16));
     const std::uint32_t* const p[4] = {
         first + _mm_cvtsi128_si32(index), first + _mm_extract_epi32(index, 1),
         first + _mm_extract_epi32(index, 2), first + _mm_extract_epi32(index, 3)};
-    shadeFour<B, Tinted, false>(row + x, p, stride, w, tint, __m128i{});
-    uu = _mm_add_epi32(uu, du4w);
-    vv = _mm_add_epi32(vv, dv4w);
-    w.uA = _mm256_add_epi16(w.uA, du4);
-    w.uB = _mm256_add_epi16(w.uB, du4);
-    w.vA = _mm256_add_epi16(w.vA, dv4);
-    w.vB = _mm256_add_epi16(w.vB, dv4);
+    shadeFour<B, Tinted, false>(row + x, p, stride, w, q.tint, __m128i{});
+    uu = _mm_add_epi32(uu, q.du4w);
+    vv = _mm_add_epi32(vv, q.dv4w);
+    w.uA = _mm256_add_epi16(w.uA, q.du4);
+    w.uB = _mm256_add_epi16(w.uB, q.du4);
+    w.vA = _mm256_add_epi16(w.vA, q.dv4);
+    w.vB = _mm256_add_epi16(w.vB, q.dv4);
   }
   if (const int left = end - x; left > 0 && maskedTail) {
+    const std::int32_t du = q.du, dv = q.dv;
     const std::int32_t pu = u + (x - start) * du, pv = v + (x - start) * dv;
+    auto at = [&](std::int32_t uu, std::int32_t vv) {
+      return first + std::ptrdiff_t(vv >> 16) * stride + (uu >> 16);
+    };
     // Pixels past the run read the first one's footprint, which is known to be readable.
     const std::uint32_t* const p0 = at(pu, pv);
     const std::uint32_t* const p[4] = {p0, left > 1 ? at(pu + du, pv + dv) : p0,
                                        left > 2 ? at(pu + 2 * du, pv + 2 * dv) : p0, p0};
     const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_setr_epi32(0, 1, 2, 3));
-    shadeFour<B, Tinted, true>(row + x, p, stride, w, tint, mask);
+    shadeFour<B, Tinted, true>(row + x, p, stride, w, q.tint, mask);
     x = end;
   }
-  u += (x - start) * du;
-  v += (x - start) * dv;
+  u += (x - start) * q.du;
+  v += (x - start) * q.dv;
   return x;
 }
 
@@ -350,58 +554,32 @@ bool cpuHasAvx2() {
 }
 #endif
 
-template <Blend B, bool Tinted, bool Wide>
-[[gnu::always_inline]] inline void drawRows(Image& target, const PixelBox& box,
-                                            const Sampler& sampler, const PixelTransform& m,
-                                            const BilinearQuadRasterizer::Quad& q) {
-  const u16x4 color = widen(q.color);
-  const u16x8 color2 = widen(q.color, q.color);
-  constexpr double kOne = 65536.0;
-  const auto du = std::int32_t(m.a * kOne), dv = std::int32_t(m.b * kOne);
-  const double invA = m.a != 0 ? 1 / m.a : 0, invB = m.b != 0 ? 1 / m.b : 0;
-  const auto du2 = std::uint16_t(2 * du), dv2 = std::uint16_t(2 * dv);
-  const PixelBox& pic = sampler.rows;
-  const PixelBox& in = sampler.readable;
-
+// One row's pixels [start, end), four at a time where `Wide`.
+template <Blend B, bool Tinted, bool Wide, class WideState>
+[[gnu::always_inline]] inline void drawSpan(std::uint32_t* row, const RowSpan& span,
+                                            const Sampler& sampler, std::int32_t du,
+                                            std::int32_t dv, std::uint32_t tint,
+                                            [[maybe_unused]] const WideState& wide) {
+  const u16x4 color = widen(tint);
   auto shade = [&](std::uint32_t& d, u16x4 s) {
     if (s[3] == 0) return;
     if constexpr (Tinted) s = div255(s * color);
     blend<B>(d, s);
   };
-
-  for (int y = box.y; y < box.bottom(); ++y) {
-    // Footprint coordinates (texel centres at whole numbers) of pixel (0, y)'s centre.
-    const double u0 = m.c * (y + 0.5) + m.tx + 0.5 * m.a - 0.5;
-    const double v0 = m.d * (y + 0.5) + m.ty + 0.5 * m.b - 0.5;
-    double x0 = box.x, x1 = box.right();
-    slab(u0, m.a, invA, pic.x - 1.0, pic.right(), x0, x1);
-    slab(v0, m.b, invB, pic.y - 1.0, pic.bottom(), x0, x1);
-    if (x1 <= x0) continue;
-    double i0 = x0, i1 = x1;
-    innerSlab(u0, m.a, invA, in.x, in.right() - 1, i0, i1);
-    innerSlab(v0, m.b, invB, in.y, in.bottom() - 1, i0, i1);
-
-    const int start = int(x0), end = int(x1);
-    int inStart = std::clamp(int(i0), start, end), inEnd = std::clamp(int(i1), inStart, end);
-    const auto uStart = std::int32_t(std::floor((u0 + m.a * start) * kOne + 0.5));
-    const auto vStart = std::int32_t(std::floor((v0 + m.b * start) * kOne + 0.5));
-    auto uAt = [&](int x) { return uStart + du * (x - start); };
-    auto vAt = [&](int x) { return vStart + dv * (x - start); };
-    // Rounding may put the ends of the inner run a hair outside: trim them.
-    while (inStart < inEnd && !sampler.footprintInside(uAt(inStart), vAt(inStart))) ++inStart;
-    while (inEnd > inStart && !sampler.footprintInside(uAt(inEnd - 1), vAt(inEnd - 1))) --inEnd;
-
-    std::uint32_t* row = &target.pixels[std::size_t(y) * target.width];
-    std::int32_t u = uStart, v = vStart;
-    int x = start;
-    for (; x < inStart; ++x, u += du, v += dv) shade(row[x], sampler.checked(u, v));
+  const int inStart = span.inStart, inEnd = span.inEnd, end = span.end;
+  std::int32_t u = span.u, v = span.v;
+  int x = span.start;
+  for (; x < inStart; ++x, u += du, v += dv) shade(row[x], sampler.checked(u, v));
 #if defined(VELLAMOOR_WIDE_QUADS)
-    if constexpr (Wide) {
-      x = drawFours<B, Tinted>(row, x, inEnd, u, v, du, dv, sampler, q.color, inEnd == end);
-    }
+  if constexpr (Wide) {
+    x = drawFours<B, Tinted>(row, x, inEnd, u, v, wide, span.openTail, inEnd == end);
+  }
 #endif
+  if (x + 1 < inEnd) {
     // The low 16 bits of the positions step exactly in 16-bit lanes, so the weights of a pair
     // advance without leaving vector registers.
+    const u16x8 color2 = widen(tint, tint);
+    const auto du2 = std::uint16_t(2 * du), dv2 = std::uint16_t(2 * dv);
     const std::uint16_t ua = std::uint16_t(u), ub = std::uint16_t(u + du);
     const std::uint16_t va = std::uint16_t(v), vb = std::uint16_t(v + dv);
     u16x8 uLow = {ua, ua, ua, ua, ub, ub, ub, ub};
@@ -412,9 +590,41 @@ template <Blend B, bool Tinted, bool Wide>
       if constexpr (Tinted) pair = div255(pair * color2);
       blendPair<B>(row + x, pair);
     }
-    for (; x < inEnd; ++x, u += du, v += dv) shade(row[x], sampler.inside(u, v));
-    for (; x < end; ++x, u += du, v += dv) shade(row[x], sampler.checked(u, v));
   }
+  for (; x < inEnd; ++x, u += du, v += dv) shade(row[x], sampler.inside(u, v));
+  for (; x < end; ++x, u += du, v += dv) shade(row[x], sampler.checked(u, v));
+}
+
+// Rows are worked out a batch at a time and then drawn, so that the set-up's scalar work and the
+// pixels' vector work each keep their values in registers.
+template <Blend B, bool Tinted, bool Wide, class WideState>
+[[gnu::always_inline]] inline void drawBatches(Image& target, const Sampler& sampler,
+                                               RowSpans& rows, int y, int bottom,
+                                               std::uint32_t tint, const WideState& wide) {
+  constexpr int kBatch = 64;
+  RowSpan spans[kBatch];
+  while (y < bottom) {
+    const int n = rows.collect<Wide>(y, spans, kBatch);
+    for (int i = 0; i < n; ++i) {
+      std::uint32_t* row = &target.pixels[std::size_t(spans[i].y) * target.width];
+      drawSpan<B, Tinted, Wide>(row, spans[i], sampler, rows.du(), rows.dv(), tint, wide);
+    }
+  }
+}
+
+template <Blend B, bool Tinted, bool Wide>
+[[gnu::always_inline]] inline void drawRows(Image& target, const PixelBox& box,
+                                            const Sampler& sampler, const PixelTransform& m,
+                                            const BilinearQuadRasterizer::Quad& q) {
+  RowSpans rows(m, sampler, box, target.width);
+#if defined(VELLAMOOR_WIDE_QUADS)
+  if constexpr (Wide) {
+    const WideQuad wide(sampler, rows.du(), rows.dv(), q.color);
+    drawBatches<B, Tinted, true>(target, sampler, rows, box.y, box.bottom(), q.color, wide);
+    return;
+  }
+#endif
+  drawBatches<B, Tinted, false>(target, sampler, rows, box.y, box.bottom(), q.color, 0);
 }
 
 template <Blend B, bool Wide>
@@ -466,33 +676,36 @@ void BilinearQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad
   const Image& img = *quad.image;
   const PixelBox& src = quad.source;
   const PixelBox picture{0, 0, src.width, src.height};
-  Sampler sampler{&img.pixels[std::size_t(src.y) * img.width + src.x], img.width, picture, picture};
+  Sampler sampler{&img.pixels[std::size_t(src.y) * img.width + src.x], img.width, picture, picture,
+                  picture};
   PixelTransform toSource = quad.toSource;
   const bool small = src.width * src.height <= kPaddedArea;
   if (small) {
     // Small pictures (particles) get a transparent frame wide enough that every footprint near
-    // the picture, within a pixel's step of rounding, can be read without bounds checks.
+    // the picture, within a four-pixel group's steps of rounding, can be read without bounds
+    // checks. Only the picture is copied when the frame's shape repeats: the frame stays clear.
     const double step = std::max(std::fabs(toSource.a), std::fabs(toSource.b));
-    const int frame = int(std::clamp(std::ceil(step) + 3, 3.0, double(kMaxFrame)));
-    const int pw = src.width + 2 * frame, ph = src.height + 2 * frame;
-    padded_.resize(std::size_t(pw) * ph);
-    std::uint32_t* out = padded_.data();
-    std::fill_n(out, std::size_t(pw) * frame, 0u);
-    for (int y = 0; y < src.height; ++y) {
-      std::uint32_t* line = out + std::size_t(y + frame) * pw;
-      std::fill_n(line, frame, 0u);
-      std::memcpy(line + frame, sampler.first + std::size_t(y) * img.width,
-                  std::size_t(src.width) * sizeof(std::uint32_t));
-      std::fill_n(line + frame + src.width, frame, 0u);
+    // A wider frame than needed does no harm, so particles of one picture at any scale share it.
+    const int needed = int(std::clamp(std::ceil(4 * step) + 3, 3.0, double(kMaxFrame)));
+    if (paddedShape_.width != src.width || paddedShape_.height != src.height ||
+        paddedShape_.frame < needed) {
+      paddedShape_ = {src.width, src.height, needed};
+      padded_.assign(std::size_t(src.width + 2 * needed) * (src.height + 2 * needed), 0u);
     }
-    std::fill_n(out + std::size_t(ph - frame) * pw, std::size_t(pw) * frame, 0u);
+    const int frame = paddedShape_.frame;
+    const int pw = src.width + 2 * frame, ph = src.height + 2 * frame;
+    std::uint32_t* out = padded_.data();
+    for (int y = 0; y < src.height; ++y) {
+      std::memcpy(out + std::size_t(y + frame) * pw + frame,
+                  sampler.first + std::size_t(y) * img.width,
+                  std::size_t(src.width) * sizeof(std::uint32_t));
+    }
     // Positions are taken one texel in, as with a one-texel frame, so that they round the same
     // whatever the frame's width.
     const int origin = frame - 1;
-    sampler = Sampler{out + std::size_t(origin) * pw + origin,
-                      pw,
-                      {0, 0, src.width + 2, src.height + 2},
-                      {-origin, -origin, pw, ph}};
+    sampler = Sampler{out + std::size_t(origin) * pw + origin, pw,
+                      {0, 0, src.width + 2, src.height + 2},   {-origin, -origin, pw, ph},
+                      {1, 1, src.width, src.height},           true};
     toSource.tx += 1;
     toSource.ty += 1;
   }

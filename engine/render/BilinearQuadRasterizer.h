@@ -40,8 +40,13 @@ class BilinearQuadRasterizer {
  private:
   Kernel kernel_;
   static constexpr int kPaddedArea = 64 * 64;
-  static constexpr int kMaxFrame = 8;
+  static constexpr int kMaxFrame = 16;
+  // The copy of a small picture inside its transparent frame, and that frame's shape.
+  struct PaddedShape {
+    int width = 0, height = 0, frame = 0;
+  };
   std::vector<std::uint32_t> padded_;
+  PaddedShape paddedShape_;
 };
 
 }  // namespace engine
