@@ -513,28 +513,22 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
   spreadLow(vv, w.vA, w.vB);
   const int start = x;
   const int limit = openTail ? end + 3 : end;
-  const __m128i strideLanes = _mm_set1_epi32(stride);
-  for (; x + 3 < limit; x += 4) {
-    // The four texel offsets come out of one vector.
-    const __m128i index =
-        _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(vv, 16), strideLanes), _mm_srai_epi32(uu, 16));
-    const std::uint32_t* const p[4] = {
-        first + _mm_cvtsi128_si32(index), first + _mm_extract_epi32(index, 1),
-        first + _mm_extract_epi32(index, 2), first + _mm_extract_epi32(index, 3)};
+  // Texel addresses are worked out in general registers: the vector units are the busy ones.
+  const std::int32_t du = q.du, dv = q.dv;
+  std::int32_t pu = u, pv = v;
+  auto at = [&](std::int32_t uu, std::int32_t vv) {
+    return first + std::ptrdiff_t(vv >> 16) * stride + (uu >> 16);
+  };
+  for (; x + 3 < limit; x += 4, pu += 4 * du, pv += 4 * dv) {
+    const std::uint32_t* const p[4] = {at(pu, pv), at(pu + du, pv + dv),
+                                       at(pu + 2 * du, pv + 2 * dv), at(pu + 3 * du, pv + 3 * dv)};
     shadeFour<B, Tinted, false>(row + x, p, stride, w, q.tint, __m128i{});
-    uu = _mm_add_epi32(uu, q.du4w);
-    vv = _mm_add_epi32(vv, q.dv4w);
     w.uA = _mm256_add_epi16(w.uA, q.du4);
     w.uB = _mm256_add_epi16(w.uB, q.du4);
     w.vA = _mm256_add_epi16(w.vA, q.dv4);
     w.vB = _mm256_add_epi16(w.vB, q.dv4);
   }
   if (const int left = end - x; left > 0 && maskedTail) {
-    const std::int32_t du = q.du, dv = q.dv;
-    const std::int32_t pu = u + (x - start) * du, pv = v + (x - start) * dv;
-    auto at = [&](std::int32_t uu, std::int32_t vv) {
-      return first + std::ptrdiff_t(vv >> 16) * stride + (uu >> 16);
-    };
     // Pixels past the run read the first one's footprint, which is known to be readable.
     const std::uint32_t* const p0 = at(pu, pv);
     const std::uint32_t* const p[4] = {p0, left > 1 ? at(pu + du, pv + dv) : p0,
