@@ -232,10 +232,6 @@ struct Slab {
 struct RowSpan {
   int y, start, end, inStart, inEnd;
   std::int32_t u, v;
-  // Whether the four-pixel loop may end the row with a whole group: the pixels past `end` it
-  // takes in lie within the target row, have readable footprints and reach no texel that may
-  // show, so they are written back unchanged.
-  bool openTail;
 };
 
 // The rows of one quad: the per-quad part of the set-up done once.
@@ -243,10 +239,9 @@ class RowSpans {
  public:
   static constexpr double kOne = 65536.0;
 
-  RowSpans(const PixelTransform& m, const Sampler& s, const PixelBox& box, int targetWidth)
+  RowSpans(const PixelTransform& m, const Sampler& s, const PixelBox& box)
       : m_(m),
         box_(box),
-        targetWidth_(targetWidth),
         du_(std::int32_t(m.a * kOne)),
         dv_(std::int32_t(m.b * kOne)),
         uOuter_(m.a, m.a != 0 ? 1 / m.a : 0, s.rows.x - 1.0, s.rows.right()),
@@ -259,25 +254,18 @@ class RowSpans {
         readY_(s.readable.y),
         readW_(unsigned(s.readable.width - 1)),
         readH_(unsigned(s.readable.height - 1)),
-        touchX_(s.content.x - 1),
-        touchY_(s.content.y - 1),
-        touchW_(unsigned(s.content.width + 1)),
-        touchH_(unsigned(s.content.height + 1)),
         framed_(s.framed) {}
 
   std::int32_t du() const { return du_; }
   std::int32_t dv() const { return dv_; }
 
   // Up to `capacity` rows from `y` on that meet the picture, into `out`; `y` moves past them.
-  // `Wide`: also work out which rows may end with a whole four-pixel group.
-  template <bool Wide>
   [[gnu::always_inline]] int collect(int& y, RowSpan* out, int capacity) {
     int n = 0;
     for (; y < box_.bottom() && n < capacity; ++y) {
       RowSpan& r = out[n];
       const Cut cut = framed_ ? cutFramed(y, r) : Cut::Unknown;
       if (cut == Cut::Missed || (cut == Cut::Unknown && !at(y, r))) continue;
-      if constexpr (Wide) r.openTail = tailIsOpen(r);
       ++n;
     }
     return n;
@@ -300,7 +288,7 @@ class RowSpans {
     u_ = std::int32_t(std::floor((u0 + m_.a * start) * kOne + 0.5));
     v_ = std::int32_t(std::floor((v0 + m_.b * start) * kOne + 0.5));
     if (!inside(start) || !inside(end - 1)) return Cut::Unknown;
-    r = RowSpan{y, start, end, start, end, u_, v_, false};
+    r = RowSpan{y, start, end, start, end, u_, v_};
     return Cut::Drawn;
   }
 
@@ -331,7 +319,6 @@ class RowSpans {
     if (start == end) return false;
     r.start = start;
     r.end = end;
-    r.openTail = false;
     r.u = uAt(start);
     r.v = vAt(start);
     // Kept within the row before narrowing: far-off edges of a steep quad do not fit an int.
@@ -344,15 +331,6 @@ class RowSpans {
     return true;
   }
 
-  [[gnu::always_inline]] bool tailIsOpen(const RowSpan& r) const {
-    const int left = (r.inEnd - r.inStart) % 4;
-    if (left == 0 || r.inEnd != r.end) return false;
-    const int past = r.end + 4 - left;
-    if (past > targetWidth_ || !inside(past - 1)) return false;
-    bool reaches = false;
-    for (int x = r.end; x < past; ++x) reaches |= touches(x);
-    return !reaches;
-  }
   // 16.16 footprint position of pixel x of the current row.
   [[gnu::always_inline]] std::int32_t uAt(int x) const { return u_ + du_ * (x - first_); }
   [[gnu::always_inline]] std::int32_t vAt(int x) const { return v_ + dv_ * (x - first_); }
@@ -360,21 +338,13 @@ class RowSpans {
   [[gnu::always_inline]] bool inside(int x) const {
     return unsigned((uAt(x) >> 16) - readX_) < readW_ && unsigned((vAt(x) >> 16) - readY_) < readH_;
   }
-  // Whether it reaches a texel that may show.
-  [[gnu::always_inline]] bool touches(int x) const {
-    return unsigned((uAt(x) >> 16) - touchX_) < touchW_ &&
-           unsigned((vAt(x) >> 16) - touchY_) < touchH_;
-  }
 
   const PixelTransform& m_;
   PixelBox box_;
-  int targetWidth_;
   std::int32_t du_, dv_;
   Slab uOuter_, vOuter_, uTight_, vTight_, uInner_, vInner_;
   int readX_, readY_;
   unsigned readW_, readH_;
-  int touchX_, touchY_;
-  unsigned touchW_, touchH_;
   bool framed_;
   // The current row's first pixel as the slabs put it, and its position.
   int first_ = 0;
@@ -418,11 +388,17 @@ struct FourWeights {
   __m256i uA, uB, vA, vB;
 };
 
-// Samples, tints and blends four neighbouring pixels at `d` from the footprints at `p`; only the
-// pixels whose `mask` lanes are set are read and written when `Masked`.
-template <Blend B, bool Tinted, bool Masked>
+// How a group of four pixels is stored: whole; whole with the pixels past a row's end keeping
+// their value (their samples are cleared, which every blend turns into "unchanged"); or only
+// the row's pixels, through masked loads and stores.
+enum class Group { Whole, Cleared, Masked };
+
+// Samples, tints and blends four neighbouring pixels at `d` from the footprints at `p`. `count`:
+// how many of them belong to the row, for the last two kinds of group.
+template <Blend B, bool Tinted, Group G>
 VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* const (&p)[4],
-                                     int stride, const FourWeights& w, __m256i tint, __m128i mask) {
+                                     int stride, const FourWeights& w, __m256i tint, int count) {
+  constexpr bool Masked = G == Group::Masked;
   const __m128i topA = loadTwo(p[0], p[1]), topB = loadTwo(p[2], p[3]);
   const __m128i botA = loadTwo(p[0] + stride, p[1] + stride);
   const __m128i botB = loadTwo(p[2] + stride, p[3] + stride);
@@ -432,6 +408,11 @@ VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* cons
   __m256i s =
       _mm256_unpacklo_epi64(sampleTwo(topA, botA, w.uA, w.vA), sampleTwo(topB, botB, w.uB, w.vB));
   if constexpr (Tinted) s = div255Wide(_mm256_mullo_epi16(s, tint));
+  if constexpr (G == Group::Cleared) {
+    const __m256i pixelOfLane = _mm256_setr_epi16(0, 0, 0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3);
+    s = _mm256_and_si256(s, _mm256_cmpgt_epi16(_mm256_set1_epi16(short(count)), pixelOfLane));
+  }
+  const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3));
   int* const di = reinterpret_cast<int*>(d);
   const __m128i dst =
       Masked ? _mm_maskload_epi32(di, mask) : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
@@ -464,7 +445,6 @@ struct WideQuad {
   __m256i tint;
   __m256i du4, dv4;        // four pixels' step of the weights' 16-bit lanes
   __m128i uSteps, vSteps;  // offsets of pixels 0–3 from pixel 0
-  __m128i du4w, dv4w;      // four pixels' step of the positions
 
   __attribute__((target("avx2")))
   WideQuad(const Sampler& sampler, std::int32_t du_, std::int32_t dv_, std::uint32_t color)
@@ -476,9 +456,7 @@ struct WideQuad {
         du4(_mm256_set1_epi16(short(4 * du_))),
         dv4(_mm256_set1_epi16(short(4 * dv_))),
         uSteps(_mm_setr_epi32(0, du_, 2 * du_, 3 * du_)),
-        vSteps(_mm_setr_epi32(0, dv_, 2 * dv_, 3 * dv_)),
-        du4w(_mm_set1_epi32(4 * du_)),
-        dv4w(_mm_set1_epi32(4 * dv_)) {}
+        vSteps(_mm_setr_epi32(0, dv_, 2 * dv_, 3 * dv_)) {}
 };
 
 // Pixels 0 and 1 (A), 2 and 3 (B) of four positions' low 16 bits, eight lanes each.
@@ -492,16 +470,17 @@ VELLAMOOR_AVX2 inline void spreadLow(__m128i p, __m256i& a, __m256i& b) {
 }
 
 // The inner run [x, end) four pixels per step with 256-bit vectors: the same 16-bit arithmetic
-// as the pair loop, lane for lane, so the pixels come out identical. When `openTail`, a last
-// partial group is drawn whole (its extra pixels come out unchanged); else, when `maskedTail`,
-// through masked loads and stores, so that a row ends without further loops; not when more
-// pixels of the row follow, as reading them would wait for the masked store to complete.
-// Returns the first pixel not drawn; advances `u`, `v` with it.
+// as the pair loop, lane for lane, so the pixels come out identical. When `rowEnds`, a last one
+// to three pixels are drawn as a group too, so that the row ends without further loops: a whole
+// group with the pixels past the end left as they are while it stays within the surface row
+// (`rowWidth`), else through masked loads and stores. Not when more pixels of the row follow,
+// as reading them would wait for the group's store to complete. Returns the first pixel not
+// drawn; advances `u`, `v` with it.
 template <Blend B, bool Tinted>
 __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, int end,
                                                      std::int32_t& u, std::int32_t& v,
-                                                     const WideQuad& q, bool openTail,
-                                                     bool maskedTail) {
+                                                     const WideQuad& q, bool rowEnds,
+                                                     int rowWidth) {
   if (x >= end) return x;
   // Locals, so that the stores to the row cannot alias them.
   const std::uint32_t* const first = q.first;
@@ -512,29 +491,31 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
   spreadLow(uu, w.uA, w.uB);
   spreadLow(vv, w.vA, w.vB);
   const int start = x;
-  const int limit = openTail ? end + 3 : end;
   // Texel addresses are worked out in general registers: the vector units are the busy ones.
   const std::int32_t du = q.du, dv = q.dv;
   std::int32_t pu = u, pv = v;
   auto at = [&](std::int32_t uu, std::int32_t vv) {
     return first + std::ptrdiff_t(vv >> 16) * stride + (uu >> 16);
   };
-  for (; x + 3 < limit; x += 4, pu += 4 * du, pv += 4 * dv) {
+  for (; x + 3 < end; x += 4, pu += 4 * du, pv += 4 * dv) {
     const std::uint32_t* const p[4] = {at(pu, pv), at(pu + du, pv + dv),
                                        at(pu + 2 * du, pv + 2 * dv), at(pu + 3 * du, pv + 3 * dv)};
-    shadeFour<B, Tinted, false>(row + x, p, stride, w, q.tint, __m128i{});
+    shadeFour<B, Tinted, Group::Whole>(row + x, p, stride, w, q.tint, 4);
     w.uA = _mm256_add_epi16(w.uA, q.du4);
     w.uB = _mm256_add_epi16(w.uB, q.du4);
     w.vA = _mm256_add_epi16(w.vA, q.dv4);
     w.vB = _mm256_add_epi16(w.vB, q.dv4);
   }
-  if (const int left = end - x; left > 0 && maskedTail) {
-    // Pixels past the run read the first one's footprint, which is known to be readable.
+  if (const int left = end - x; left > 0 && rowEnds) {
+    // Pixels past the row read the first one's footprint, which is known to be readable.
     const std::uint32_t* const p0 = at(pu, pv);
     const std::uint32_t* const p[4] = {p0, left > 1 ? at(pu + du, pv + dv) : p0,
                                        left > 2 ? at(pu + 2 * du, pv + 2 * dv) : p0, p0};
-    const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_setr_epi32(0, 1, 2, 3));
-    shadeFour<B, Tinted, true>(row + x, p, stride, w, q.tint, mask);
+    if (x + 4 <= rowWidth) {
+      shadeFour<B, Tinted, Group::Cleared>(row + x, p, stride, w, q.tint, left);
+    } else {
+      shadeFour<B, Tinted, Group::Masked>(row + x, p, stride, w, q.tint, left);
+    }
     x = end;
   }
   u += (x - start) * q.du;
@@ -550,7 +531,7 @@ bool cpuHasAvx2() {
 
 // One row's pixels [start, end), four at a time where `Wide`.
 template <Blend B, bool Tinted, bool Wide, class WideState>
-[[gnu::always_inline]] inline void drawSpan(std::uint32_t* row, const RowSpan& span,
+[[gnu::always_inline]] inline void drawSpan(std::uint32_t* row, int rowWidth, const RowSpan& span,
                                             const Sampler& sampler, std::int32_t du,
                                             std::int32_t dv, std::uint32_t tint,
                                             [[maybe_unused]] const WideState& wide) {
@@ -566,7 +547,7 @@ template <Blend B, bool Tinted, bool Wide, class WideState>
   for (; x < inStart; ++x, u += du, v += dv) shade(row[x], sampler.checked(u, v));
 #if defined(VELLAMOOR_WIDE_QUADS)
   if constexpr (Wide) {
-    x = drawFours<B, Tinted>(row, x, inEnd, u, v, wide, span.openTail, inEnd == end);
+    x = drawFours<B, Tinted>(row, x, inEnd, u, v, wide, inEnd == end, rowWidth);
   }
 #endif
   if (x + 1 < inEnd) {
@@ -598,10 +579,11 @@ template <Blend B, bool Tinted, bool Wide, class WideState>
   constexpr int kBatch = 64;
   RowSpan spans[kBatch];
   while (y < bottom) {
-    const int n = rows.collect<Wide>(y, spans, kBatch);
+    const int n = rows.collect(y, spans, kBatch);
     for (int i = 0; i < n; ++i) {
       std::uint32_t* row = &target.pixels[std::size_t(spans[i].y) * target.width];
-      drawSpan<B, Tinted, Wide>(row, spans[i], sampler, rows.du(), rows.dv(), tint, wide);
+      drawSpan<B, Tinted, Wide>(row, target.width, spans[i], sampler, rows.du(), rows.dv(), tint,
+                                wide);
     }
   }
 }
@@ -610,7 +592,7 @@ template <Blend B, bool Tinted, bool Wide>
 [[gnu::always_inline]] inline void drawRows(Image& target, const PixelBox& box,
                                             const Sampler& sampler, const PixelTransform& m,
                                             const BilinearQuadRasterizer::Quad& q) {
-  RowSpans rows(m, sampler, box, target.width);
+  RowSpans rows(m, sampler, box);
 #if defined(VELLAMOOR_WIDE_QUADS)
   if constexpr (Wide) {
     const WideQuad wide(sampler, rows.du(), rows.dv(), q.color);
