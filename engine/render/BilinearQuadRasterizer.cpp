@@ -623,14 +623,28 @@ __attribute__((target("avx2"))) void drawWide(Image& target, const PixelBox& box
                                               const BilinearQuadRasterizer::Quad& q) {
   drawTinted<B, true>(target, box, sampler, m, q);
 }
+
+// The pair loop compiled for AVX2: the same arithmetic in three-operand instructions, for large
+// pictures, where the four-pixel loop measured slower.
+template <Blend B>
+__attribute__((target("avx2"))) void drawPairsWide(Image& target, const PixelBox& box,
+                                                   const Sampler& sampler, const PixelTransform& m,
+                                                   const BilinearQuadRasterizer::Quad& q) {
+  drawTinted<B, false>(target, box, sampler, m, q);
+}
 #endif
 
 template <Blend B>
-void drawWithBlend(bool wide, Image& target, const PixelBox& box, const Sampler& sampler,
-                   const PixelTransform& m, const BilinearQuadRasterizer::Quad& q) {
+void drawWithBlend(BilinearQuadRasterizer::Kernel kernel, bool small, Image& target,
+                   const PixelBox& box, const Sampler& sampler, const PixelTransform& m,
+                   const BilinearQuadRasterizer::Quad& q) {
 #if defined(VELLAMOOR_WIDE_QUADS)
-  if (wide) {
-    drawWide<B>(target, box, sampler, m, q);
+  if (kernel == BilinearQuadRasterizer::Kernel::Wide && cpuHasAvx2()) {
+    if (small) {
+      drawWide<B>(target, box, sampler, m, q);
+    } else {
+      drawPairsWide<B>(target, box, sampler, m, q);
+    }
     return;
   }
 #endif
@@ -685,18 +699,15 @@ void BilinearQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad
     toSource.tx += 1;
     toSource.ty += 1;
   }
-  // Large turned sprites are bound by reading the picture along their slant: the four-pixel loop
-  // measured slower there.
-  const bool wide = kernel_ == Kernel::Wide && small && hasWideKernel();
   switch (quad.blend) {
     case Blend::Over:
-      drawWithBlend<Blend::Over>(wide, target, box, sampler, toSource, quad);
+      drawWithBlend<Blend::Over>(kernel_, small, target, box, sampler, toSource, quad);
       break;
     case Blend::Add:
-      drawWithBlend<Blend::Add>(wide, target, box, sampler, toSource, quad);
+      drawWithBlend<Blend::Add>(kernel_, small, target, box, sampler, toSource, quad);
       break;
     case Blend::DestinationOut:
-      drawWithBlend<Blend::DestinationOut>(wide, target, box, sampler, toSource, quad);
+      drawWithBlend<Blend::DestinationOut>(kernel_, small, target, box, sampler, toSource, quad);
       break;
   }
 }

@@ -25,8 +25,9 @@ class BilinearQuadRasterizer {
     Blend blend = Blend::Over;
   };
 
-  // Which inner loop draws the quads: the portable one, or, for small pictures (particles) where
-  // the CPU has AVX2, one that draws four pixels per step (pixel for pixel the same result).
+  // Which loops draw the quads: the portable ones, or, where the CPU has AVX2, one that draws
+  // four pixels per step for small pictures (particles) and the pair loop in AVX2 instructions for
+  // large ones (pixel for pixel the same result).
   enum class Kernel { Portable, Wide };
 
   explicit BilinearQuadRasterizer(Kernel kernel = Kernel::Wide) : kernel_(kernel) {}

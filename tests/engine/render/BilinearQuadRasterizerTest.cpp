@@ -112,7 +112,7 @@ TEST_P(TurnedQuads, MatchPixmanBilinearCompositing) {
 INSTANTIATE_TEST_SUITE_P(BilinearQuadRasterizer, TurnedQuads, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The four-pixel loop claims the portable loop's pixels exactly, for every small picture and blend.
+// The AVX2 loops draw the portable loops' pixels exactly, for every blend and picture size.
 const RasterCase kKernelCases[] = {
     {"TinyTurnedAdd", 32, 32, 33, 0.15, 0.15, Image::argb(220, 200, 120, 10), Blend::Add},
     {"ParticleTintedAdd", 32, 32, -48, 0.7, 0.7, Image::argb(160, 150, 90, 40), Blend::Add},
@@ -121,6 +121,7 @@ const RasterCase kKernelCases[] = {
     {"LargestSmallPictureOver", 64, 64, -20, 1.2, 0.9, ~0u, Blend::Over},
     {"ParticleFadedOver", 24, 24, 200, 1.0, 1.0, Image::argb(100, 90, 100, 60), Blend::Over},
     {"SmallDestinationOut", 11, 9, 15, 2.0, 1.0, ~0u, Blend::DestinationOut},
+    {"LargeTintedOver", 90, 70, 25, 1.1, 0.9, Image::argb(230, 40, 200, 90), Blend::Over},
 };
 
 class Kernels : public ::testing::TestWithParam<RasterCase> {};
