@@ -39,10 +39,21 @@ __attribute__((target("avx2"), always_inline)) inline __m256i cutWide(__m256i ch
   return _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x101));
 }
 
+// Eight source pixels over the eight surface pixels at `out`.
+__attribute__((target("avx2"), always_inline)) inline void blendEight(__m256i* out, __m256i src,
+                                                                      __m256i spreadLow,
+                                                                      __m256i spreadHigh) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i dst = _mm256_loadu_si256(out);
+  const __m256i inverse = _mm256_xor_si256(src, _mm256_set1_epi32(-1));
+  const __m256i low = cutWide(_mm256_unpacklo_epi8(dst, zero), inverse, spreadLow);
+  const __m256i high = cutWide(_mm256_unpackhi_epi8(dst, zero), inverse, spreadHigh);
+  _mm256_storeu_si256(out, _mm256_adds_epu8(src, _mm256_packus_epi16(low, high)));
+}
+
 __attribute__((target("avx2"))) void overRowsWide(Image& target, const PixelBox& box,
                                                   const std::uint32_t* first, int stride) {
   const __m256i kAlpha = _mm256_set1_epi32(int(0xff000000u));
-  const __m256i zero = _mm256_setzero_si256();
   // Inverse alpha of pixels 0, 1 (and 2, 3) of each 128-bit half into 16-bit lanes.
   const __m256i spreadLow =
       _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1,
@@ -50,6 +61,12 @@ __attribute__((target("avx2"))) void overRowsWide(Image& target, const PixelBox&
   const __m256i spreadHigh =
       _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11,
                        -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  // The last one to seven pixels of a row go as a group too where eight pixels fit in the surface
+  // row: the source lanes past the row read as transparent, which leaves those pixels unchanged.
+  const int rest = box.width % 8;
+  const bool tails = rest != 0 && box.x + box.width - rest + 8 <= target.width;
+  const __m256i tailMask =
+      _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   for (int y = 0; y < box.height; ++y) {
     std::uint32_t* d = &target.pixels[std::size_t(box.y + y) * target.width + box.x];
     const std::uint32_t* s = first + std::ptrdiff_t(y) * stride;
@@ -62,11 +79,15 @@ __attribute__((target("avx2"))) void overRowsWide(Image& target, const PixelBox&
         _mm256_storeu_si256(out, src);
         continue;
       }
-      const __m256i dst = _mm256_loadu_si256(out);
-      const __m256i inverse = _mm256_xor_si256(src, _mm256_set1_epi32(-1));
-      const __m256i low = cutWide(_mm256_unpacklo_epi8(dst, zero), inverse, spreadLow);
-      const __m256i high = cutWide(_mm256_unpackhi_epi8(dst, zero), inverse, spreadHigh);
-      _mm256_storeu_si256(out, _mm256_adds_epu8(src, _mm256_packus_epi16(low, high)));
+      blendEight(out, src, spreadLow, spreadHigh);
+    }
+    if (x == box.width) continue;
+    if (tails) {
+      const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + x), tailMask);
+      if (!_mm256_testz_si256(src, src)) {
+        blendEight(reinterpret_cast<__m256i*>(d + x), src, spreadLow, spreadHigh);
+      }
+      continue;
     }
     overRow(d + x, s + x, box.width - x);
   }

@@ -35,16 +35,19 @@ void pixmanOver(Image& target, const PixelBox& box, const Image& source) {
 }
 
 TEST(PixelBlit, OverMatchesPixmanByteForByte) {
+  // Boxes against the surface's right edge too, where a row's last pixels cannot go as a group.
   for (int width : {1, 7, 8, 9, 16, 23, 40}) {
-    const Image source = noise(width, 5, unsigned(width));
-    const PixelBox box{3, 2, width, 5};
-    Image expected = noise(50, 9, 99);
-    Image wide = expected, portable = expected;
-    pixmanOver(expected, box, source);
-    PixelBlit::over(wide, box, source.pixels.data(), source.width);
-    PixelBlit::overPortable(portable, box, source.pixels.data(), source.width);
-    EXPECT_EQ(wide.pixels, expected.pixels) << width;
-    EXPECT_EQ(portable.pixels, expected.pixels) << width;
+    for (int x : {3, 50 - width}) {
+      const Image source = noise(width, 5, unsigned(width));
+      const PixelBox box{x, 2, width, 5};
+      Image expected = noise(50, 9, 99);
+      Image wide = expected, portable = expected;
+      pixmanOver(expected, box, source);
+      PixelBlit::over(wide, box, source.pixels.data(), source.width);
+      PixelBlit::overPortable(portable, box, source.pixels.data(), source.width);
+      EXPECT_EQ(wide.pixels, expected.pixels) << width << " at " << x;
+      EXPECT_EQ(portable.pixels, expected.pixels) << width << " at " << x;
+    }
   }
 }
 
