@@ -29,6 +29,10 @@ struct Row {
   const std::uint64_t* weights;
   int count;
   std::uint32_t color;
+  // Per four surface columns from the row start, where eight texels from groupBase[g] hold
+  // their pairs: the texel order that lines the pairs up. Null where they do not fit.
+  const std::int32_t* groupBase;
+  const std::int32_t* groupOrder;
 };
 
 // pixman's 16.16 position of the texel pair that surface pixel i reads: the pixel centre through
@@ -152,8 +156,7 @@ inline std::int64_t load64(const std::uint32_t* p) {
   return v;
 }
 
-// Texel pairs a, b (low half) and c, d (high half), each pair's bytes interleaved
-// (left b, right b, left g, …) and offset by −128 for the signed multiply-add.
+// Texel pairs a, b (low half) and c, d (high half).
 __attribute__((target("avx2"), always_inline)) inline __m256i pairs(const std::uint32_t* row, int a,
                                                                     int b, int c, int d) {
   const __m128i low = _mm_set_epi64x(load64(row + b), load64(row + a));
@@ -161,27 +164,46 @@ __attribute__((target("avx2"), always_inline)) inline __m256i pairs(const std::u
   return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 
+// The texel pairs of surface pixels x … x + 3 of the row: picked out of eight texels loaded at
+// once where the quad has that set up, else loaded pair by pair.
+__attribute__((target("avx2"), always_inline)) inline __m256i pairsAt(const std::uint32_t* row,
+                                                                      const Row& r, int x) {
+  if (r.groupBase) {
+    const int g = x / 4;
+    const __m256i texels =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + r.groupBase[g]));
+    return _mm256_permutevar8x32_epi32(
+        texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.groupOrder + 8 * g)));
+  }
+  const std::int32_t* i = r.index + x;
+  return pairs(row, i[0], i[1], i[2], i[3]);
+}
+
+// Each pair's bytes interleaved (left b, right b, left g, …) and offset by −128 for the signed
+// multiply-add.
 __attribute__((target("avx2"), always_inline)) inline __m256i interleave(__m256i texels) {
   const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4,
                                          1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
   return _mm256_xor_si256(_mm256_shuffle_epi8(texels, order), _mm256_set1_epi8(char(0x80)));
 }
 
-// One row pair → eight filtered pixels from the texel pairs of pixels (0, 1, 4, 5) and (2, 3, 6,
-// 7). Σ w · (t − 128) + 128 · 128 = Σ w · t, which the signed multiply-add cannot take directly.
+// Eight pixels packed from the 16-bit channels of pixels 0–3 and 4–7 (two per half each).
+__attribute__((target("avx2"), always_inline)) inline __m256i packInOrder(__m256i first,
+                                                                          __m256i second) {
+  return _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xd8);
+}
+
+// One source row → eight filtered pixels from the texel pairs of pixels 0–3 and 4–7.
+// Σ w · (t − 128) + 128 · 128 = Σ w · t, which the signed multiply-add cannot take directly.
 __attribute__((target("avx2"), always_inline)) inline __m256i filterOne(__m256i first,
                                                                         __m256i second,
                                                                         const std::uint64_t* w) {
+  const __m256i bias = _mm256_set1_epi16(16384);
   const __m256i w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
   const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 4));
-  const __m256i bias = _mm256_set1_epi16(16384);
-  const __m256i a = _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_permute2x128_si256(w0, w1, 0x20), first), bias),
-      7);
-  const __m256i b = _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_permute2x128_si256(w0, w1, 0x31), second), bias),
-      7);
-  return _mm256_packus_epi16(a, b);
+  const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(w0, first), bias), 7);
+  const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(w1, second), bias), 7);
+  return packInOrder(a, b);
 }
 
 // Vertical sums (offset by −128 · 128) of the two texels of a pair for the pixels in the two
@@ -193,16 +215,16 @@ __attribute__((target("avx2"), always_inline)) inline __m256i acrossWide(__m256i
   return _mm256_srli_epi32(sum, 14);
 }
 
-// Pixels (0, 1, 4, 5) or (2, 3, 6, 7) of a group from their top and bottom texel pairs; `w01`,
-// `w45` the 16-bit weights of the group's pixels 0, 1 and 4, 5 (or 2, 3 and 6, 7).
+// Four neighbouring pixels (two per half) from their top and bottom texel pairs; `w01`, `w23`
+// the 16-bit weights of pixels 0, 1 and 2, 3.
 __attribute__((target("avx2"), always_inline)) inline __m256i filterHalf(__m256i top,
                                                                          __m256i bottom,
                                                                          __m256i down, __m256i w01,
-                                                                         __m256i w45) {
+                                                                         __m256i w23) {
   const __m256i even = _mm256_maddubs_epi16(down, _mm256_unpacklo_epi8(top, bottom));
   const __m256i odd = _mm256_maddubs_epi16(down, _mm256_unpackhi_epi8(top, bottom));
-  return _mm256_packs_epi32(acrossWide(even, _mm256_permute2x128_si256(w01, w45, 0x20)),
-                            acrossWide(odd, _mm256_permute2x128_si256(w01, w45, 0x31)));
+  return _mm256_packs_epi32(acrossWide(even, _mm256_permute2x128_si256(w01, w23, 0x20)),
+                            acrossWide(odd, _mm256_permute2x128_si256(w01, w23, 0x31)));
 }
 
 __attribute__((target("avx2"), always_inline)) inline __m256i weights16(const std::uint64_t* w) {
@@ -271,22 +293,21 @@ __attribute__((target("avx2"))) void wideRow(const Row& row) {
   const __m256i down = _mm256_set1_epi16(short((kWeightOne - wb) | wb << 8));
   int x = 0;
   for (; x + 8 <= row.count; x += 8) {
-    const std::int32_t* i = row.index + x;
-    const __m256i topFirst = pairs(row.top, i[0], i[1], i[4], i[5]);
-    const __m256i topSecond = pairs(row.top, i[2], i[3], i[6], i[7]);
+    const __m256i topFirst = pairsAt(row.top, row, x);
+    const __m256i topSecond = pairsAt(row.top, row, x + 4);
     __m256i s;
     if constexpr (TwoRows) {
-      const __m256i bottomFirst = pairs(row.bottom, i[0], i[1], i[4], i[5]);
-      const __m256i bottomSecond = pairs(row.bottom, i[2], i[3], i[6], i[7]);
+      const __m256i bottomFirst = pairsAt(row.bottom, row, x);
+      const __m256i bottomSecond = pairsAt(row.bottom, row, x + 4);
       const __m256i any = _mm256_or_si256(_mm256_or_si256(topFirst, topSecond),
                                           _mm256_or_si256(bottomFirst, bottomSecond));
       if (_mm256_testz_si256(any, any)) continue;
       const std::uint64_t* w = row.weights + x;
       const __m256i first = filterHalf(interleave(topFirst), interleave(bottomFirst), down,
-                                       weights16(w), weights16(w + 4));
+                                       weights16(w), weights16(w + 2));
       const __m256i second = filterHalf(interleave(topSecond), interleave(bottomSecond), down,
-                                        weights16(w + 2), weights16(w + 6));
-      s = _mm256_packus_epi16(first, second);
+                                        weights16(w + 4), weights16(w + 6));
+      s = packInOrder(first, second);
     } else {
       const __m256i any = _mm256_or_si256(topFirst, topSecond);
       if (_mm256_testz_si256(any, any)) continue;
@@ -346,6 +367,27 @@ bool ScaledQuadRasterizer::hasWideKernel() {
 #endif
 }
 
+bool ScaledQuadRasterizer::groupPairs(int width) {
+  // Texels are loaded eight at a time from groupBase, which must stay within the row.
+  if (width < 8) return false;
+  const std::size_t groups = columns_.size() / 4;
+  groupBase_.resize(groups);
+  groupOrder_.resize(groups * 8);
+  for (std::size_t g = 0; g < groups; ++g) {
+    const std::int32_t* i = &columns_[4 * g];
+    const std::int32_t low = std::min({i[0], i[1], i[2], i[3]});
+    const std::int32_t high = std::max({i[0], i[1], i[2], i[3]});
+    const std::int32_t base = std::min(low, width - 8);
+    if (high + 1 - base > 7) return false;
+    groupBase_[g] = base;
+    for (int k = 0; k < 4; ++k) {
+      groupOrder_[8 * g + 2 * k] = i[k] - base;
+      groupOrder_[8 * g + 2 * k + 1] = i[k] - base + 1;
+    }
+  }
+  return true;
+}
+
 void ScaledQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad& quad) {
   if (box.empty() || !quad.image || quad.source.empty()) return;
   const Image& image = *quad.image;
@@ -389,10 +431,20 @@ void ScaledQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad& 
   }
 
   const bool wide = kernel_ == Kernel::Wide && hasWideKernel();
+  const bool grouped = wide && groupPairs(width);
   const bool tinted = quad.color != ~0u;
   const RowFunction one = rowFunction(quad.blend, wide, tinted, false);
   const RowFunction two = rowFunction(quad.blend, wide, tinted, true);
-  Row row{nullptr, nullptr, nullptr, 0, columns_.data(), weights_.data(), box.width, quad.color};
+  Row row{nullptr,
+          nullptr,
+          nullptr,
+          0,
+          columns_.data(),
+          weights_.data(),
+          box.width,
+          quad.color,
+          grouped ? groupBase_.data() : nullptr,
+          grouped ? groupOrder_.data() : nullptr};
   for (int y = box.y; y < box.bottom(); ++y) {
     const std::int64_t p = pairPosition(scaleY, offsetY, y);
     const std::int64_t upper = p >> 16;

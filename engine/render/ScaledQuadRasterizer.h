@@ -40,11 +40,17 @@ class ScaledQuadRasterizer {
   void draw(Image& target, const PixelBox& box, const Quad& quad);
 
  private:
+  // Sets up the eight-texel loads for the wide loop; false where some columns read too far apart.
+  bool groupPairs(int width);
+
   Kernel kernel_;
   // Per surface column of the box: the left texel of the pair it reads, and the pair's weights
   // as the bytes (left, right) four times, summing to 128.
   std::vector<std::int32_t> columns_;
   std::vector<std::uint64_t> weights_;
+  // Where four neighbouring columns read within eight texels: the first of those texels, and
+  // the order that picks the four pairs out of them.
+  std::vector<std::int32_t> groupBase_, groupOrder_;
   std::vector<std::uint32_t> narrow_;  // a one-pixel-wide picture widened to two
 };
 
