@@ -166,10 +166,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256i pairs(const std::u
 
 // The texel pairs of surface pixels x … x + 3 of the row: picked out of eight texels loaded at
 // once where the quad has that set up, else loaded pair by pair.
+template <bool Grouped>
 __attribute__((target("avx2"), always_inline)) inline __m256i pairsAt(const std::uint32_t* row,
                                                                       const Row& r, int x) {
-  if (r.groupBase) {
-    const int g = x / 4;
+  if constexpr (Grouped) {
+    const int g = x >> 2;
     const __m256i texels =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + r.groupBase[g]));
     return _mm256_permutevar8x32_epi32(
@@ -179,12 +180,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256i pairsAt(const std:
   return pairs(row, i[0], i[1], i[2], i[3]);
 }
 
-// Each pair's bytes interleaved (left b, right b, left g, …) and offset by −128 for the signed
-// multiply-add.
+// Each pair's bytes interleaved: left b, right b, left g, …
 __attribute__((target("avx2"), always_inline)) inline __m256i interleave(__m256i texels) {
   const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4,
                                          1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-  return _mm256_xor_si256(_mm256_shuffle_epi8(texels, order), _mm256_set1_epi8(char(0x80)));
+  return _mm256_shuffle_epi8(texels, order);
 }
 
 // Eight pixels packed from the 16-bit channels of pixels 0–3 and 4–7 (two per half each).
@@ -193,36 +193,44 @@ __attribute__((target("avx2"), always_inline)) inline __m256i packInOrder(__m256
   return _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xd8);
 }
 
+// Σ weight · texel / 128 for the interleaved pairs of four pixels. The byte multiply-add takes
+// signed weights up to 127: grouped pairs carry a whole texel as (64, 64) on the texel twice;
+// loaded pairs may carry 128, so their texels go in as the signed operand, offset by −128, and
+// Σ w · (t − 128) + 128 · 128 = Σ w · t.
+template <bool Grouped>
+__attribute__((target("avx2"), always_inline)) inline __m256i weighOne(__m256i pairs,
+                                                                       const std::uint64_t* w) {
+  const __m256i weights = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+  if constexpr (Grouped) return _mm256_srli_epi16(_mm256_maddubs_epi16(pairs, weights), 7);
+  const __m256i offset = _mm256_xor_si256(pairs, _mm256_set1_epi8(char(0x80)));
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_maddubs_epi16(weights, offset), _mm256_set1_epi16(16384)), 7);
+}
+
 // One source row → eight filtered pixels from the texel pairs of pixels 0–3 and 4–7.
-// Σ w · (t − 128) + 128 · 128 = Σ w · t, which the signed multiply-add cannot take directly.
+template <bool Grouped>
 __attribute__((target("avx2"), always_inline)) inline __m256i filterOne(__m256i first,
                                                                         __m256i second,
                                                                         const std::uint64_t* w) {
-  const __m256i bias = _mm256_set1_epi16(16384);
-  const __m256i w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
-  const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 4));
-  const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(w0, first), bias), 7);
-  const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(w1, second), bias), 7);
-  return packInOrder(a, b);
+  return packInOrder(weighOne<Grouped>(first, w), weighOne<Grouped>(second, w + 4));
 }
 
-// Vertical sums (offset by −128 · 128) of the two texels of a pair for the pixels in the two
-// halves, then the horizontal step with those pixels' weights, / 2^14.
+// Vertical sums of the two texels of a pair for the pixels in the two halves, then the
+// horizontal step with those pixels' weights, / 2^14.
 __attribute__((target("avx2"), always_inline)) inline __m256i acrossWide(__m256i vertical,
                                                                          __m256i weights) {
-  const __m256i sum =
-      _mm256_add_epi32(_mm256_madd_epi16(vertical, weights), _mm256_set1_epi32(1 << 21));
-  return _mm256_srli_epi32(sum, 14);
+  return _mm256_srli_epi32(_mm256_madd_epi16(vertical, weights), 14);
 }
 
 // Four neighbouring pixels (two per half) from their top and bottom texel pairs; `w01`, `w23`
-// the 16-bit weights of pixels 0, 1 and 2, 3.
+// the 16-bit weights of pixels 0, 1 and 2, 3. Vertical weights are 1–127 here, as the byte
+// multiply-add needs.
 __attribute__((target("avx2"), always_inline)) inline __m256i filterHalf(__m256i top,
                                                                          __m256i bottom,
                                                                          __m256i down, __m256i w01,
                                                                          __m256i w23) {
-  const __m256i even = _mm256_maddubs_epi16(down, _mm256_unpacklo_epi8(top, bottom));
-  const __m256i odd = _mm256_maddubs_epi16(down, _mm256_unpackhi_epi8(top, bottom));
+  const __m256i even = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(top, bottom), down);
+  const __m256i odd = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(top, bottom), down);
   return _mm256_packs_epi32(acrossWide(even, _mm256_permute2x128_si256(w01, w23, 0x20)),
                             acrossWide(odd, _mm256_permute2x128_si256(w01, w23, 0x31)));
 }
@@ -286,19 +294,20 @@ __attribute__((target("avx2"), always_inline)) inline void blendWide(std::uint32
   }
 }
 
-template <Blend B, bool Tinted, bool TwoRows>
-__attribute__((target("avx2"))) void wideRow(const Row& row) {
+// `row` is a copy of the caller's: pixel stores then cannot change its fields.
+template <Blend B, bool Tinted, bool TwoRows, bool Grouped>
+__attribute__((target("avx2"), always_inline)) inline void wideSpan(const Row row) {
   const __m256i color = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(row.color)));
   const unsigned wb = row.bottomWeight;
   const __m256i down = _mm256_set1_epi16(short((kWeightOne - wb) | wb << 8));
   int x = 0;
   for (; x + 8 <= row.count; x += 8) {
-    const __m256i topFirst = pairsAt(row.top, row, x);
-    const __m256i topSecond = pairsAt(row.top, row, x + 4);
+    const __m256i topFirst = pairsAt<Grouped>(row.top, row, x);
+    const __m256i topSecond = pairsAt<Grouped>(row.top, row, x + 4);
     __m256i s;
     if constexpr (TwoRows) {
-      const __m256i bottomFirst = pairsAt(row.bottom, row, x);
-      const __m256i bottomSecond = pairsAt(row.bottom, row, x + 4);
+      const __m256i bottomFirst = pairsAt<Grouped>(row.bottom, row, x);
+      const __m256i bottomSecond = pairsAt<Grouped>(row.bottom, row, x + 4);
       const __m256i any = _mm256_or_si256(_mm256_or_si256(topFirst, topSecond),
                                           _mm256_or_si256(bottomFirst, bottomSecond));
       if (_mm256_testz_si256(any, any)) continue;
@@ -311,12 +320,21 @@ __attribute__((target("avx2"))) void wideRow(const Row& row) {
     } else {
       const __m256i any = _mm256_or_si256(topFirst, topSecond);
       if (_mm256_testz_si256(any, any)) continue;
-      s = filterOne(interleave(topFirst), interleave(topSecond), row.weights + x);
+      s = filterOne<Grouped>(interleave(topFirst), interleave(topSecond), row.weights + x);
     }
     if constexpr (Tinted) s = tintWide(s, color);
     blendWide<B>(row.dst + x, s);
   }
   for (; x < row.count; ++x) drawPixel<B, Tinted, TwoRows>(row, x);
+}
+
+template <Blend B, bool Tinted, bool TwoRows>
+__attribute__((target("avx2"))) void wideRow(const Row& row) {
+  if (row.groupBase) {
+    wideSpan<B, Tinted, TwoRows, true>(row);
+  } else {
+    wideSpan<B, Tinted, TwoRows, false>(row);
+  }
 }
 
 bool cpuHasAvx2() {
@@ -384,6 +402,16 @@ bool ScaledQuadRasterizer::groupPairs(int width) {
       groupOrder_[8 * g + 2 * k] = i[k] - base;
       groupOrder_[8 * g + 2 * k + 1] = i[k] - base + 1;
     }
+  }
+  // A whole texel's weight of 128 does not fit the byte multiply-add: its pair becomes that
+  // texel twice at (64, 64). The pixels past the last eight-pixel step keep the plain pairs.
+  const std::size_t grouped = columns_.size() / 8 * 8;
+  for (std::size_t c = 0; c < grouped; ++c) {
+    const unsigned left = leftWeight(weights_[c]);
+    if (left != 0 && left != kWeightOne) continue;
+    std::int32_t* order = &groupOrder_[2 * c];
+    order[0] = order[1] = order[left == 0 ? 1 : 0];
+    weights_[c] = weightPattern(kWeightOne / 2, kWeightOne / 2);
   }
   return true;
 }
