@@ -12,6 +12,7 @@
 #include "render/PixelTransform.h"
 #include "render/PixmanImageCache.h"
 #include "render/PolygonRasterizer.h"
+#include "render/ScaledQuadRasterizer.h"
 
 namespace engine {
 
@@ -83,6 +84,9 @@ class PixmanCanvas : public Canvas {
   // Turned quads with bounded operators and no clip mask skip pixman's slow generic path.
   bool drawTurned(const Image& image, const PixelBox& src, const PixelTransform& m, Color4B color,
                   CompositeOp op, const PixelBox& box);
+  // Scaled quads likewise: pixman's scaled bilinear compositing is the bulk of a squeezed frame.
+  bool drawScaled(const Image& image, const PixelBox& src, const PixelTransform& m, Color4B color,
+                  CompositeOp op, const PixelBox& box);
 
   Image& target_;
   Size designSize_;
@@ -100,6 +104,7 @@ class PixmanCanvas : public Canvas {
   ClipStack clips_;
   PolygonRasterizer rasterizer_;
   BilinearQuadRasterizer turned_;
+  ScaledQuadRasterizer scaled_;
   std::vector<std::uint32_t> baked_, temp_, coverage_;
 };
 

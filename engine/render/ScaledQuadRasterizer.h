@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Image.h"
+#include "render/PixelTransform.h"
+#include "render/PixmanImageCache.h"
+
+namespace engine {
+
+// Draws a picture rectangle scaled along the pixel axes (no turn) with bilinear filtering, its
+// edge pixels repeated past its edges as GL clamping does, tinted by a vertex colour. Squeezed
+// layers put the whole frame through this, so it is separable: source columns and weights are
+// set up once per quad, whole-pixel rows read one source row only, and the result is what
+// pixman's bilinear compositing of the same job gives, byte for byte (the same 7-bit weights and
+// 16.16 positions, the same rounding).
+class ScaledQuadRasterizer {
+ public:
+  enum class Blend { Over, Add, DestinationOut };
+
+  struct Quad {
+    const Image* image = nullptr;
+    PixelBox source;            // rectangle of the picture that is drawn
+    PixelTransform toSource;    // surface pixel position → position in `source` (pixels); no turn
+    std::uint32_t color = ~0u;  // premultiplied vertex colour; all ones draws the picture as is
+    Blend blend = Blend::Over;
+  };
+
+  // Which inner loop draws: the portable one, or eight pixels per step where the CPU has AVX2
+  // (pixel for pixel the same result).
+  enum class Kernel { Portable, Wide };
+
+  explicit ScaledQuadRasterizer(Kernel kernel = Kernel::Wide) : kernel_(kernel) {}
+
+  // Whether this CPU runs the eight-pixel loop.
+  static bool hasWideKernel();
+
+  // Draws every pixel of `box` (surface pixels, within the target) from the quad's picture.
+  void draw(Image& target, const PixelBox& box, const Quad& quad);
+
+ private:
+  // Sets up the eight-texel loads for the wide loop; false where some columns read too far apart.
+  bool groupPairs(int width);
+
+  Kernel kernel_;
+  // Per surface column of the box: the left texel of the pair it reads, and the pair's weights
+  // as the bytes (left, right) four times, summing to 128.
+  std::vector<std::int32_t> columns_;
+  std::vector<std::uint64_t> weights_;
+  // Where four neighbouring columns read within eight texels: the first of those texels, and
+  // the order that picks the four pairs out of them.
+  std::vector<std::int32_t> groupBase_, groupOrder_;
+  std::vector<std::uint32_t> narrow_;  // a one-pixel-wide picture widened to two
+};
+
+}  // namespace engine
