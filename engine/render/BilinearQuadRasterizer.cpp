@@ -523,10 +523,6 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
   return x;
 }
 
-bool cpuHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 // One row's pixels [start, end), four at a time where `Wide`.

@@ -6,29 +6,20 @@
 #include "core/Image.h"
 #include "render/PixelTransform.h"
 #include "render/PixmanImageCache.h"
+#include "render/TexturedQuad.h"
 
 namespace engine {
 
 // Draws a picture rectangle through a turned (rotated or sheared) affine map with bilinear
 // filtering, transparent past its edges, tinted by a vertex colour. pixman only has slow generic
 // paths for turned sources; turned sprites and particle quads are common enough to deserve this
-// one. Portable integer code, two channels per 32-bit operation.
+// one. Portable integer code, two channels per 32-bit operation; with the wide kernel, four pixels
+// per step for small pictures (particles) and the pair loop in AVX2 instructions for large ones.
 class BilinearQuadRasterizer {
  public:
-  enum class Blend { Over, Add, DestinationOut };
-
-  struct Quad {
-    const Image* image = nullptr;
-    PixelBox source;            // rectangle of the picture that is drawn
-    PixelTransform toSource;    // surface pixel position → position in `source` (pixels)
-    std::uint32_t color = ~0u;  // premultiplied vertex colour; all ones draws the picture as is
-    Blend blend = Blend::Over;
-  };
-
-  // Which loops draw the quads: the portable ones, or, where the CPU has AVX2, one that draws
-  // four pixels per step for small pictures (particles) and the pair loop in AVX2 instructions for
-  // large ones (pixel for pixel the same result).
-  enum class Kernel { Portable, Wide };
+  using Blend = QuadBlend;
+  using Quad = TexturedQuad;
+  using Kernel = RasterKernel;
 
   explicit BilinearQuadRasterizer(Kernel kernel = Kernel::Wide) : kernel_(kernel) {}
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "render/TexturedQuad.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define VELLAMOOR_WIDE_BLIT 1
@@ -93,10 +95,6 @@ __attribute__((target("avx2"))) void overRowsWide(Image& target, const PixelBox&
   }
 }
 
-bool cpuHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 }  // namespace

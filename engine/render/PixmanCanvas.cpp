@@ -226,8 +226,8 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
   pixman_transform_t inverse;
   if (placement != Placement::Copy && !toPixmanTransform(m.inverted(), inverse)) return;
   if (placement != Placement::Copy) settle();
-  if (placement == Placement::Turned && drawTurned(image, src, m, color, op, job.box)) return;
-  if (placement == Placement::Scaled && drawScaled(image, src, m, color, op, job.box)) return;
+  if (placement == Placement::Turned && drawOwn(turned_, image, src, m, color, op, job.box)) return;
+  if (placement == Placement::Scaled && drawOwn(scaled_, image, src, m, color, op, job.box)) return;
 
   const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
   if (placement == Placement::Copy && op == CompositeOp::Over && !tinted && color.a == 255 &&
@@ -299,9 +299,11 @@ void PixmanCanvas::blitOver(const Image& image, const PixelBox& src, const Pixel
   }
 }
 
-bool PixmanCanvas::drawTurned(const Image& image, const PixelBox& src, const PixelTransform& m,
-                              Color4B color, CompositeOp op, const PixelBox& box) {
-  using Blend = BilinearQuadRasterizer::Blend;
+template <class Rasterizer>
+bool PixmanCanvas::drawOwn(Rasterizer& rasterizer, const Image& image, const PixelBox& src,
+                           const PixelTransform& m, Color4B color, CompositeOp op,
+                           const PixelBox& box) {
+  using Blend = typename Rasterizer::Blend;
   Blend blend;
   switch (op) {
     case CompositeOp::Over:
@@ -318,47 +320,15 @@ bool PixmanCanvas::drawTurned(const Image& image, const PixelBox& src, const Pix
   }
   if (clips_.mask()) return false;
   const bool plain = color == Color4B{255, 255, 255, 255};
-  const BilinearQuadRasterizer::Quad quad{&image, src, m.inverted(),
-                                          plain ? ~0u : premultiply(color), blend};
+  const typename Rasterizer::Quad quad{&image, src, m.inverted(), plain ? ~0u : premultiply(color),
+                                       blend};
   int count = 0;
   const pixman_box32_t* rects =
       pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
   for (int i = 0; i < count; ++i) {
     const PixelBox r{rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1,
                      rects[i].y2 - rects[i].y1};
-    turned_.draw(target_, box.intersected(r), quad);
-  }
-  return true;
-}
-
-bool PixmanCanvas::drawScaled(const Image& image, const PixelBox& src, const PixelTransform& m,
-                              Color4B color, CompositeOp op, const PixelBox& box) {
-  using Blend = ScaledQuadRasterizer::Blend;
-  Blend blend;
-  switch (op) {
-    case CompositeOp::Over:
-      blend = Blend::Over;
-      break;
-    case CompositeOp::Add:
-      blend = Blend::Add;
-      break;
-    case CompositeOp::DestinationOut:
-      blend = Blend::DestinationOut;
-      break;
-    default:
-      return false;
-  }
-  if (clips_.mask()) return false;
-  const bool plain = color == Color4B{255, 255, 255, 255};
-  const ScaledQuadRasterizer::Quad quad{&image, src, m.inverted(), plain ? ~0u : premultiply(color),
-                                        blend};
-  int count = 0;
-  const pixman_box32_t* rects =
-      pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
-  for (int i = 0; i < count; ++i) {
-    const PixelBox r{rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1,
-                     rects[i].y2 - rects[i].y1};
-    scaled_.draw(target_, box.intersected(r), quad);
+    rasterizer.draw(target_, box.intersected(r), quad);
   }
   return true;
 }

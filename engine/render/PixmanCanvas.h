@@ -81,12 +81,11 @@ class PixmanCanvas : public Canvas {
   // = surface pixel + (dx, dy) within `src`. Copied when `opaque`.
   void blitOver(const Image& image, const PixelBox& src, const PixelBox& box, int dx, int dy,
                 bool opaque);
-  // Turned quads with bounded operators and no clip mask skip pixman's slow generic path.
-  bool drawTurned(const Image& image, const PixelBox& src, const PixelTransform& m, Color4B color,
-                  CompositeOp op, const PixelBox& box);
-  // Scaled quads likewise: pixman's scaled bilinear compositing is the bulk of a squeezed frame.
-  bool drawScaled(const Image& image, const PixelBox& src, const PixelTransform& m, Color4B color,
-                  CompositeOp op, const PixelBox& box);
+  // Turned and scaled quads with bounded operators and no clip mask skip pixman's slow generic
+  // paths (a squeezed frame is mostly scaled quads): false when `rasterizer` cannot draw them.
+  template <class Rasterizer>
+  bool drawOwn(Rasterizer& rasterizer, const Image& image, const PixelBox& src,
+               const PixelTransform& m, Color4B color, CompositeOp op, const PixelBox& box);
 
   Image& target_;
   Size designSize_;

@@ -337,10 +337,6 @@ __attribute__((target("avx2"))) void wideRow(const Row& row) {
   }
 }
 
-bool cpuHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 using RowFunction = void (*)(const Row&);

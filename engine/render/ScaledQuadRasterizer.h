@@ -6,6 +6,7 @@
 #include "core/Image.h"
 #include "render/PixelTransform.h"
 #include "render/PixmanImageCache.h"
+#include "render/TexturedQuad.h"
 
 namespace engine {
 
@@ -17,19 +18,9 @@ namespace engine {
 // 16.16 positions, the same rounding).
 class ScaledQuadRasterizer {
  public:
-  enum class Blend { Over, Add, DestinationOut };
-
-  struct Quad {
-    const Image* image = nullptr;
-    PixelBox source;            // rectangle of the picture that is drawn
-    PixelTransform toSource;    // surface pixel position → position in `source` (pixels); no turn
-    std::uint32_t color = ~0u;  // premultiplied vertex colour; all ones draws the picture as is
-    Blend blend = Blend::Over;
-  };
-
-  // Which inner loop draws: the portable one, or eight pixels per step where the CPU has AVX2
-  // (pixel for pixel the same result).
-  enum class Kernel { Portable, Wide };
+  using Blend = QuadBlend;
+  using Quad = TexturedQuad;
+  using Kernel = RasterKernel;
 
   explicit ScaledQuadRasterizer(Kernel kernel = Kernel::Wide) : kernel_(kernel) {}
 
