@@ -402,8 +402,8 @@ VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* cons
   const __m128i topA = loadTwo(p[0], p[1]), topB = loadTwo(p[2], p[3]);
   const __m128i botA = loadTwo(p[0] + stride, p[1] + stride);
   const __m128i botB = loadTwo(p[2] + stride, p[3] + stride);
-  const __m128i any = _mm_or_si128(_mm_or_si128(topA, topB), _mm_or_si128(botA, botB));
-  if (_mm_testz_si128(any, any)) return;
+  // No test for all-transparent footprints: they leave the pixels as they are anyway, and the
+  // branch at a picture's edges cost more than the groups it saved.
   // Lanes in pixel order 0, 2 | 1, 3.
   __m256i s =
       _mm256_unpacklo_epi64(sampleTwo(topA, botA, w.uA, w.vA), sampleTwo(topB, botB, w.uB, w.vB));
