@@ -161,15 +161,15 @@ struct Sampler {
     return bilinear(widenPair(p), widenPair(p + stride), std::uint16_t((u >> 8) & 0xff),
                     std::uint16_t((v >> 8) & 0xff));
   }
-  // Two neighbouring pixels' footprints, both wholly inside; false when all eight texels are
-  // transparent. `fx`, `fy` hold the pixels' weights (lanes 0–3 the first, 4–7 the second).
-  bool insidePair(std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv, u16x8 fx,
-                  u16x8 fy, u16x8& out) const {
+  // Two neighbouring pixels' footprints, both wholly inside. `fx`, `fy` hold the pixels' weights
+  // (lanes 0–3 the first, 4–7 the second). No test for all-transparent texels: a branch at a
+  // picture's edges cost more than the pairs it saved.
+  u16x8 insidePair(std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv, u16x8 fx,
+                   u16x8 fy) const {
     const std::uint32_t* pa = first + std::ptrdiff_t(v >> 16) * stride + (u >> 16);
     const std::uint32_t* pb = first + std::ptrdiff_t((v + dv) >> 16) * stride + ((u + du) >> 16);
     const std::uint64_t ta = load8(pa), ba = load8(pa + stride);
     const std::uint64_t tb = load8(pb), bb = load8(pb + stride);
-    if ((ta | ba | tb | bb) == 0) return false;
     const u16x8 upperA = widen8(ta), upperB = widen8(tb);
     const u16x8 lowerA = widen8(ba), lowerB = widen8(bb);
     const u16x8 upperLeft = __builtin_shufflevector(upperA, upperB, 0, 1, 2, 3, 8, 9, 10, 11);
@@ -179,8 +179,7 @@ struct Sampler {
     const u16x8 gy = 256 - fy;
     const u16x8 left = (upperLeft * gy + lowerLeft * fy) >> 8;
     const u16x8 right = (upperRight * gy + lowerRight * fy) >> 8;
-    out = (left * (256 - fx) + right * fx) >> 8;
-    return true;
+    return (left * (256 - fx) + right * fx) >> 8;
   }
 };
 
@@ -556,8 +555,7 @@ template <Blend B, bool Tinted, bool Wide, class WideState>
     u16x8 uLow = {ua, ua, ua, ua, ub, ub, ub, ub};
     u16x8 vLow = {va, va, va, va, vb, vb, vb, vb};
     for (; x + 1 < inEnd; x += 2, u += 2 * du, v += 2 * dv, uLow += du2, vLow += dv2) {
-      u16x8 pair;
-      if (!sampler.insidePair(u, v, du, dv, uLow >> 8, vLow >> 8, pair)) continue;
+      u16x8 pair = sampler.insidePair(u, v, du, dv, uLow >> 8, vLow >> 8);
       if constexpr (Tinted) pair = div255(pair * color2);
       blendPair<B>(row + x, pair);
     }
