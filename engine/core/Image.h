@@ -5,15 +5,29 @@
 
 namespace engine {
 
+// A small region of a picture copied inside a transparent frame, as the renderer keeps it for
+// drawing the region turned (particles): `frame` clear pixels on every side.
+struct FramedRegion {
+  int x = 0, y = 0, width = 0, height = 0, frame = 0;
+  std::vector<std::uint32_t> pixels = {};
+};
+
 // Decoded picture in memory: premultiplied ARGB, one native-endian 32-bit word per pixel
 // (pixman's a8r8g8b8), rows from the top of the picture down, no row padding.
 struct Image {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
-  // Whether every pixel is opaque, worked out once by the renderer (1 yes, 0 no, -1 not yet).
-  // Whoever changes `pixels` in place sets it back to -1.
+  // What the renderer works out once from the pixels: whether every pixel is opaque (1 yes, 0 no,
+  // -1 not yet) and a framed copy of the region it last drew turned.
   mutable std::int8_t opaqueCache = -1;
+  mutable FramedRegion framedCache = {};
+
+  // Drops what the renderer keeps from the pixels: whoever changes `pixels` in place calls it.
+  void pixelsChanged() {
+    opaqueCache = -1;
+    if (!framedCache.pixels.empty()) framedCache = {};
+  }
 
   bool empty() const { return width <= 0 || height <= 0; }
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }

@@ -645,6 +645,25 @@ void drawWithBlend(BilinearQuadRasterizer::Kernel kernel, bool small, Image& tar
   drawTinted<B, false>(target, box, sampler, m, q);
 }
 
+// The picture's framed copy of `src`, with a frame of at least `frame` pixels; made again when
+// the region differs or the frame is too narrow (a wider one does no harm).
+const FramedRegion& framedRegion(const Image& img, const PixelBox& src, int frame) {
+  FramedRegion& kept = img.framedCache;
+  if (kept.pixels.empty() || kept.x != src.x || kept.y != src.y || kept.width != src.width ||
+      kept.height != src.height || kept.frame < frame) {
+    const int pw = src.width + 2 * frame;
+    kept = {src.x,     src.y,
+            src.width, src.height,
+            frame,     std::vector<std::uint32_t>(std::size_t(pw) * (src.height + 2 * frame), 0u)};
+    for (int y = 0; y < src.height; ++y) {
+      std::memcpy(&kept.pixels[std::size_t(y + frame) * pw + frame],
+                  &img.pixels[std::size_t(src.y + y) * img.width + src.x],
+                  std::size_t(src.width) * sizeof(std::uint32_t));
+    }
+  }
+  return kept;
+}
+
 }  // namespace
 
 bool BilinearQuadRasterizer::hasWideKernel() {
@@ -664,26 +683,20 @@ void BilinearQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad
                   picture};
   PixelTransform toSource = quad.toSource;
   const bool small = src.width * src.height <= kPaddedArea;
+  // A small picture drawn into itself is read from a copy made now, as it was before the draw;
+  // the copy is stale once the draw is done.
+  const bool intoItself = &img == &target;
+  if (small && intoItself) target.pixelsChanged();
   if (small) {
     // Small pictures (particles) get a transparent frame wide enough that every footprint near
     // the picture, within a four-pixel group's steps of rounding, can be read without bounds
-    // checks. Only the picture is copied when the frame's shape repeats: the frame stays clear.
+    // checks. The copy is kept with the picture, so particles of one picture share it.
     const double step = std::max(std::fabs(toSource.a), std::fabs(toSource.b));
-    // A wider frame than needed does no harm, so particles of one picture at any scale share it.
     const int needed = int(std::clamp(std::ceil(4 * step) + 3, 3.0, double(kMaxFrame)));
-    if (paddedShape_.width != src.width || paddedShape_.height != src.height ||
-        paddedShape_.frame < needed) {
-      paddedShape_ = {src.width, src.height, needed};
-      padded_.assign(std::size_t(src.width + 2 * needed) * (src.height + 2 * needed), 0u);
-    }
-    const int frame = paddedShape_.frame;
+    const FramedRegion& framed = framedRegion(img, src, needed);
+    const int frame = framed.frame;
     const int pw = src.width + 2 * frame, ph = src.height + 2 * frame;
-    std::uint32_t* out = padded_.data();
-    for (int y = 0; y < src.height; ++y) {
-      std::memcpy(out + std::size_t(y + frame) * pw + frame,
-                  sampler.first + std::size_t(y) * img.width,
-                  std::size_t(src.width) * sizeof(std::uint32_t));
-    }
+    const std::uint32_t* out = framed.pixels.data();
     // Positions are taken one texel in, as with a one-texel frame, so that they round the same
     // whatever the frame's width.
     const int origin = frame - 1;
@@ -704,6 +717,7 @@ void BilinearQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad
       drawWithBlend<Blend::DestinationOut>(kernel_, small, target, box, sampler, toSource, quad);
       break;
   }
+  if (intoItself) target.pixelsChanged();
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "core/Image.h"
 #include "render/PixelTransform.h"
@@ -33,12 +32,6 @@ class BilinearQuadRasterizer {
   Kernel kernel_;
   static constexpr int kPaddedArea = 64 * 64;
   static constexpr int kMaxFrame = 16;
-  // The copy of a small picture inside its transparent frame, and that frame's shape.
-  struct PaddedShape {
-    int width = 0, height = 0, frame = 0;
-  };
-  std::vector<std::uint32_t> padded_;
-  PaddedShape paddedShape_;
 };
 
 }  // namespace engine

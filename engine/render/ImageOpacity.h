@@ -5,10 +5,7 @@
 namespace engine {
 
 // Whether every pixel of the picture is opaque; the answer is kept in the picture until
-// `forgetOpacity` is called for it.
+// `Image::pixelsChanged` is called for it.
 bool isOpaque(const Image& image);
-
-// Drops the kept answer: for pictures whose pixels have changed (render targets, the frame).
-inline void forgetOpacity(Image& image) { image.opaqueCache = -1; }
 
 }  // namespace engine

@@ -123,7 +123,7 @@ bool PixmanCanvas::isSupportedAlphaOnly(BlendFunc blend) {
 
 void PixmanCanvas::syncFrame() {
   // Every caller is about to change the target's pixels.
-  forgetOpacity(target_);
+  target_.pixelsChanged();
   if (frame_ && framePixels_ == target_.pixels.data() && frameWidth_ == target_.width &&
       frameHeight_ == target_.height) {
     return;
@@ -167,14 +167,14 @@ CompositeOp PixmanCanvas::resolve(BlendFunc blend) const {
 
 void PixmanCanvas::clear(Color4B color) {
   clearPending_ = false;
-  forgetOpacity(target_);
+  target_.pixelsChanged();
   std::fill(target_.pixels.begin(), target_.pixels.end(), premultiply(color));
 }
 
 void PixmanCanvas::clearLater(Color4B color) {
   clearPending_ = true;
   pendingColor_ = premultiply(color);
-  forgetOpacity(target_);
+  target_.pixelsChanged();
 }
 
 void PixmanCanvas::settle() {

@@ -177,5 +177,35 @@ TEST(BilinearQuadRasterizer, DrawsOnlyInsideTheBox) {
   EXPECT_EQ(surface.at(19, 20), 0xffffffffu);
 }
 
+// Small pictures keep a framed copy between draws: it must follow their pixels.
+TEST(BilinearQuadRasterizer, KeptCopyFollowsChangedPixels) {
+  Image picture = pattern(12, 12);
+  const PixelTransform toSource =
+      (PixelTransform{0.8, 0.6, -0.6, 0.8, 20, 20} * PixelTransform{1, 0, 0, 1, -6, -6}).inverted();
+  const BilinearQuadRasterizer::Quad quad{&picture, {0, 0, 12, 12}, toSource, ~0u, Blend::Over};
+  BilinearQuadRasterizer rasterizer;
+  Image first = test::filledImage(40, 40, 0), second = first;
+  rasterizer.draw(first, {0, 0, 40, 40}, quad);
+  for (std::uint32_t& p : picture.pixels) p = 0xff00ff00u;
+  picture.pixelsChanged();
+  rasterizer.draw(second, {0, 0, 40, 40}, quad);
+  EXPECT_NE(first.pixels, second.pixels);
+  EXPECT_EQ(second.at(20, 20), 0xff00ff00u);
+}
+
+// A small picture drawn into itself reads its pixels as they were before the draw, not a copy
+// kept from earlier.
+TEST(BilinearQuadRasterizer, DrawsASmallPictureIntoItself) {
+  Image picture = pattern(16, 16);
+  Image copy = picture;
+  const PixelTransform toSource =
+      (PixelTransform{0.5, 0.3, -0.3, 0.5, 8, 8} * PixelTransform{1, 0, 0, 1, -8, -8}).inverted();
+  BilinearQuadRasterizer rasterizer;
+  rasterizer.draw(picture, {0, 0, 16, 16}, {&picture, {0, 0, 16, 16}, toSource, ~0u, Blend::Add});
+  Image expected = copy;
+  rasterizer.draw(expected, {0, 0, 16, 16}, {&copy, {0, 0, 16, 16}, toSource, ~0u, Blend::Add});
+  EXPECT_EQ(picture.pixels, expected.pixels);
+}
+
 }  // namespace
 }  // namespace engine

@@ -58,7 +58,7 @@ TEST(ImageOpacity, AnswerIsKeptUntilForgotten) {
   EXPECT_TRUE(isOpaque(img));
   img.pixels[5] = 0;
   EXPECT_TRUE(isOpaque(img));
-  forgetOpacity(img);
+  img.pixelsChanged();
   EXPECT_FALSE(isOpaque(img));
 }
 
