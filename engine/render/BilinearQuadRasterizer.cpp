@@ -652,9 +652,13 @@ const FramedRegion& framedRegion(const Image& img, const PixelBox& src, int fram
   if (kept.pixels.empty() || kept.x != src.x || kept.y != src.y || kept.width != src.width ||
       kept.height != src.height || kept.frame < frame) {
     const int pw = src.width + 2 * frame;
-    kept = {src.x,     src.y,
-            src.width, src.height,
-            frame,     std::vector<std::uint32_t>(std::size_t(pw) * (src.height + 2 * frame), 0u)};
+    // In place: regions of one page (skeleton attachments) take turns without reallocating.
+    kept.x = src.x;
+    kept.y = src.y;
+    kept.width = src.width;
+    kept.height = src.height;
+    kept.frame = frame;
+    kept.pixels.assign(std::size_t(pw) * (src.height + 2 * frame), 0u);
     for (int y = 0; y < src.height; ++y) {
       std::memcpy(&kept.pixels[std::size_t(y + frame) * pw + frame],
                   &img.pixels[std::size_t(src.y + y) * img.width + src.x],
