@@ -2,6 +2,7 @@
 #include <pixman.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "PixelFixtures.h"
 #include "render/BilinearQuadRasterizer.h"
@@ -205,6 +206,46 @@ TEST(BilinearQuadRasterizer, DrawsASmallPictureIntoItself) {
   Image expected = copy;
   rasterizer.draw(expected, {0, 0, 16, 16}, {&copy, {0, 0, 16, 16}, toSource, ~0u, Blend::Add});
   EXPECT_EQ(picture.pixels, expected.pixels);
+}
+
+// Random small and large quads, scales, turns and clip boxes, near and past the surface's edges:
+// the AVX2 loops draw the portable loops' pixels and nothing outside the box. (Run under
+// AddressSanitizer, this also checks that no read or write leaves the pictures.)
+TEST(BilinearQuadRasterizer, RandomQuadsAgreeAndStayInTheirBox) {
+  if (!BilinearQuadRasterizer::hasWideKernel()) GTEST_SKIP() << "no AVX2 on this CPU";
+  std::mt19937 rng(7);
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  const int side = 96;
+  const Blend blends[] = {Blend::Over, Blend::Add, Blend::DestinationOut};
+  for (int round = 0; round < 300; ++round) {
+    const int w = 1 + int(rng() % 80), h = 1 + int(rng() % 80);
+    const Image picture = pattern(w, h);
+    const double r = uniform(-kPi, kPi), sx = uniform(0.1, 4.0), sy = uniform(0.1, 4.0);
+    const PixelTransform toSurface =
+        PixelTransform{1, 0, 0, 1, uniform(-20, side + 20), uniform(-20, side + 20)} *
+        PixelTransform{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0} *
+        PixelTransform{sx, 0, 0, sy, 0, 0} * PixelTransform{1, 0, 0, 1, -w / 2.0, -h / 2.0};
+    const std::uint32_t color = rng() % 2 ? ~0u : Image::argb(200, 150, 90, 40);
+    const BilinearQuadRasterizer::Quad quad{
+        &picture, {0, 0, w, h}, toSurface.inverted(), color, blends[rng() % 3]};
+    const int bx = int(rng() % side), by = int(rng() % side);
+    const PixelBox box{bx, by, 1 + int(rng() % (side - bx)), 1 + int(rng() % (side - by))};
+    const Image background = pattern(side, side);
+    Image portable = background, wide = background;
+    BilinearQuadRasterizer(BilinearQuadRasterizer::Kernel::Portable).draw(portable, box, quad);
+    BilinearQuadRasterizer(BilinearQuadRasterizer::Kernel::Wide).draw(wide, box, quad);
+    ASSERT_EQ(wide.pixels, portable.pixels) << "round " << round;
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const bool inBox = x >= box.x && x < box.right() && y >= box.y && y < box.bottom();
+        if (!inBox) {
+          ASSERT_EQ(wide.at(x, y), background.at(x, y)) << "round " << round;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
