@@ -358,11 +358,6 @@ VELLAMOOR_AVX2 inline __m256i div255Wide(__m256i t) {
   return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
-// Low 16 bits of two positions, eight lanes each (a pixel's two texels).
-VELLAMOOR_AVX2 inline __m256i lowLanes(std::int32_t p0, std::int32_t p1) {
-  return _mm256_setr_m128i(_mm_set1_epi16(short(p0)), _mm_set1_epi16(short(p1)));
-}
-
 // Bilinear samples of two pixels from their upper and lower texel pairs (eight bytes each, the
 // first pixel's low); lanes 0–3 hold the first pixel's result, lanes 8–11 the second's.
 VELLAMOOR_AVX2 inline __m256i sampleTwo(__m128i top, __m128i bottom, __m256i uLow, __m256i vLow) {
@@ -669,14 +664,6 @@ const FramedRegion& framedRegion(const Image& img, const PixelBox& src, int fram
 }
 
 }  // namespace
-
-bool BilinearQuadRasterizer::hasWideKernel() {
-#if defined(VELLAMOOR_WIDE_QUADS)
-  return cpuHasAvx2();
-#else
-  return false;
-#endif
-}
 
 void BilinearQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad& quad) {
   if (box.empty() || !quad.image || quad.source.empty()) return;

@@ -22,9 +22,6 @@ class BilinearQuadRasterizer {
 
   explicit BilinearQuadRasterizer(Kernel kernel = Kernel::Wide) : kernel_(kernel) {}
 
-  // Whether this CPU runs the four-pixel loop.
-  static bool hasWideKernel();
-
   // Draws the part of `quad` inside `box` (surface pixels, within the target).
   void draw(Image& target, const PixelBox& box, const Quad& quad);
 

@@ -99,14 +99,6 @@ __attribute__((target("avx2"))) void overRowsWide(Image& target, const PixelBox&
 
 }  // namespace
 
-bool PixelBlit::hasWideKernel() {
-#if defined(VELLAMOOR_WIDE_BLIT)
-  return cpuHasAvx2();
-#else
-  return false;
-#endif
-}
-
 void PixelBlit::over(Image& target, const PixelBox& box, const std::uint32_t* first, int stride) {
 #if defined(VELLAMOOR_WIDE_BLIT)
   if (!box.empty() && cpuHasAvx2()) {

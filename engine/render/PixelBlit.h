@@ -22,9 +22,6 @@ class PixelBlit {
   // The same as `over`, one pixel at a time: the reference for the wide loop.
   static void overPortable(Image& target, const PixelBox& box, const std::uint32_t* first,
                            int stride);
-
-  // Whether this CPU runs the eight-pixel loop.
-  static bool hasWideKernel();
 };
 
 }  // namespace engine

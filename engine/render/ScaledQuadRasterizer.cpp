@@ -373,14 +373,6 @@ RowFunction rowFunction(Blend blend, bool wide, bool tinted, bool twoRows) {
 
 }  // namespace
 
-bool ScaledQuadRasterizer::hasWideKernel() {
-#if defined(VELLAMOOR_WIDE_SCALED)
-  return cpuHasAvx2();
-#else
-  return false;
-#endif
-}
-
 bool ScaledQuadRasterizer::groupPairs(int width) {
   // Texels are loaded eight at a time from groupBase, which must stay within the row.
   if (width < 8) return false;
@@ -454,7 +446,7 @@ void ScaledQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad& 
     }
   }
 
-  const bool wide = kernel_ == Kernel::Wide && hasWideKernel();
+  const bool wide = kernel_ == Kernel::Wide && cpuHasAvx2();
   const bool grouped = wide && groupPairs(width);
   const bool tinted = quad.color != ~0u;
   const RowFunction one = rowFunction(quad.blend, wide, tinted, false);

@@ -24,9 +24,6 @@ class ScaledQuadRasterizer {
 
   explicit ScaledQuadRasterizer(Kernel kernel = Kernel::Wide) : kernel_(kernel) {}
 
-  // Whether this CPU runs the eight-pixel loop.
-  static bool hasWideKernel();
-
   // Draws every pixel of `box` (surface pixels, within the target) from the quad's picture.
   void draw(Image& target, const PixelBox& box, const Quad& quad);
 

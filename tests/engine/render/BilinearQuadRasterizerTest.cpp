@@ -128,7 +128,7 @@ const RasterCase kKernelCases[] = {
 class Kernels : public ::testing::TestWithParam<RasterCase> {};
 
 TEST_P(Kernels, WideLoopDrawsThePortablePixels) {
-  if (!BilinearQuadRasterizer::hasWideKernel()) GTEST_SKIP() << "no AVX2 on this CPU";
+  if (!cpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this CPU";
   const RasterCase& c = GetParam();
   const Image picture = pattern(c.pictureWidth, c.pictureHeight);
   const int side = 200;
@@ -212,7 +212,7 @@ TEST(BilinearQuadRasterizer, DrawsASmallPictureIntoItself) {
 // the AVX2 loops draw the portable loops' pixels and nothing outside the box. (Run under
 // AddressSanitizer, this also checks that no read or write leaves the pictures.)
 TEST(BilinearQuadRasterizer, RandomQuadsAgreeAndStayInTheirBox) {
-  if (!BilinearQuadRasterizer::hasWideKernel()) GTEST_SKIP() << "no AVX2 on this CPU";
+  if (!cpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this CPU";
   std::mt19937 rng(7);
   auto uniform = [&](double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(rng);

@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(ScaledQuadRasterizer, ScaledQuads, ::testing::ValuesIn(
 class ScaledKernels : public ::testing::TestWithParam<ScaledCase> {};
 
 TEST_P(ScaledKernels, WideLoopDrawsThePortablePixels) {
-  if (!ScaledQuadRasterizer::hasWideKernel()) GTEST_SKIP() << "no AVX2 on this CPU";
+  if (!cpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this CPU";
   const ScaledCase& c = GetParam();
   const Image picture = pattern(c.pictureWidth, c.pictureHeight);
   Image portable = background(), wide = portable;
