@@ -186,7 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"zh", false, 0, 0, "Chinese(Simplified).png"},
                       LanguageCase{"qq", false, 0, 10, "mainscreen_title.png"},
                       LanguageCase{"fr", true, 4, 4, "Russian.png"},
-                      LanguageCase{"en", true, 42, 42, "mainscreen_title.png"}));
+                      // Stored ids the game has no language for count as no choice.
+                      LanguageCase{"en", true, 42, 10, "mainscreen_title.png"},
+                      LanguageCase{"fr", true, -1, 1, "French.png"},
+                      LanguageCase{"zh", true, 11, 0, "Chinese(Simplified).png"},
+                      LanguageCase{"fr", true, 2147483647, 1, "French.png"}));
 
 TEST_F(MainScreenTest, PlayTappedTwiceGivesOneTransition) {
   settled();
