@@ -6,7 +6,8 @@ namespace desktop {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
+// No device reports more per side; larger sizes only cost gigabytes of screenshot.
+constexpr int kMaxSide = 8192;
 
 bool parseInt(std::string_view text, int& value) {
   const char* end = text.data() + text.size();
@@ -64,7 +65,8 @@ std::optional<Options> Options::parse(const std::vector<std::string>& arguments,
       if (!v) return fail(a + " needs a value");
       if (a == "--size") {
         if (!parseSize(*v, options.width, options.height)) {
-          return fail("--size wants WxH, each 1 to 16384: \"" + *v + "\"");
+          return fail("--size wants WxH, each 1 to " + std::to_string(kMaxSide) + ": \"" + *v +
+                      "\"");
         }
       } else if (a == "--lang") {
         const auto code = parseLanguage(*v);

@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -8,6 +9,20 @@
 namespace desktop {
 
 namespace {
+
+// A word echoed in an error, in quotes; a long one is cut so that a huge line stays readable.
+std::string quotedWord(std::string_view word) {
+  constexpr std::size_t kMaxEcho = 40;
+  std::size_t cut = std::min(word.size(), kMaxEcho);
+  // Never in the middle of a UTF-8 sequence.
+  while (cut < word.size() && cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  std::string text = "\"";
+  text += word.substr(0, cut);
+  text += cut < word.size() ? "\"…" : "\"";
+  return text;
+}
 
 using Kind = ScriptCommand::Kind;
 
@@ -104,7 +119,7 @@ class LineParser {
     }
     if (next_ < words_.size()) {
       *message =
-          "unexpected \"" + std::string(words_[next_]) + "\"; usage: " + std::string(syntax_.usage);
+          "unexpected " + quotedWord(words_[next_]) + "; usage: " + std::string(syntax_.usage);
       return std::nullopt;
     }
     return command_;
@@ -123,7 +138,7 @@ class LineParser {
     const auto w = word(message);
     if (!w) return std::nullopt;
     const auto value = parseNumber(*w);
-    if (!value) *message = "not a number: \"" + std::string(*w) + "\"";
+    if (!value) *message = "not a number: " + quotedWord(*w);
     return value;
   }
 
@@ -152,7 +167,7 @@ class LineParser {
     if (!w) return false;
     const auto id = parseFinger(*w);
     if (!id) {
-      *message = "not a finger id (0 to 1000): \"" + std::string(*w) + "\"";
+      *message = "not a finger id (0 to 1000): " + quotedWord(*w);
       return false;
     }
     command_.finger = *id;
@@ -163,8 +178,8 @@ class LineParser {
     const auto w = word(message);
     if (!w) return false;
     if (!Script::isSafeName(*w)) {
-      *message = "screenshot name may hold only letters, digits, _ - and . (not first): \"" +
-                 std::string(*w) + "\"";
+      *message =
+          "screenshot name may hold only letters, digits, _ - and . (not first): " + quotedWord(*w);
       return false;
     }
     command_.name = std::string(*w);
@@ -176,7 +191,7 @@ class LineParser {
     if (!w) return false;
     const HostCallback* callback = findHostCallback(*w);
     if (!callback) {
-      *message = "unknown host callback \"" + std::string(*w) + "\"";
+      *message = "unknown host callback " + quotedWord(*w);
       return false;
     }
     command_.name = std::string(*w);
@@ -262,6 +277,10 @@ bool Script::isSafeName(std::string_view name) {
 }
 
 std::optional<Script> Script::parse(std::string_view text, ScriptError* error) {
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   Script script;
   int lineNumber = 0;
   std::size_t start = 0;
@@ -281,7 +300,7 @@ std::optional<Script> Script::parse(std::string_view text, ScriptError* error) {
       if (s.word == words.front()) syntax = &s;
     }
     if (!syntax) {
-      if (error) *error = {lineNumber, "unknown command \"" + std::string(words.front()) + "\""};
+      if (error) *error = {lineNumber, "unknown command " + quotedWord(words.front())};
       return std::nullopt;
     }
     std::string message;

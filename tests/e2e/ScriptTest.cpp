@@ -73,6 +73,23 @@ TEST(Script, WindowsLineEndsAreTolerated) {
   EXPECT_EQ(script->commands().size(), 2u);
 }
 
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+  const auto script = Script::parse("\xEF\xBB\xBFwait 1\ntap 1 2\n");
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->commands().size(), 2u);
+}
+
+TEST(Script, AHugeWordIsCutInTheError) {
+  for (const std::string& line :
+       {std::string(4 << 20, 'x'), "tap " + std::string(4 << 20, '1') + "a 2",
+        "wait " + std::string(100, 'y')}) {
+    ScriptError error;
+    EXPECT_FALSE(Script::parse(line, &error));
+    EXPECT_LT(error.message.size(), 200u) << error.message.substr(0, 200);
+    EXPECT_NE(error.message.find("…"), std::string::npos) << error.message;
+  }
+}
+
 TEST(Script, ErrorsNameTheirLine) {
   struct Case {
     std::string text;
