@@ -83,8 +83,11 @@ def random_events(rng, seconds):
             for f in fingers:
                 lines.append(("up %d %s" % (f, point(rng))) if rng.random() < 0.7 else
                              "cancel %d" % f)
-        elif roll < 0.68:
+        elif roll < 0.64:
             lines.extend(["back"] * rng.randint(1, 5))
+        elif roll < 0.68:
+            # Many touches within one frame.
+            lines.extend("tap " + point(rng) for _ in range(rng.randint(5, 30)))
         elif roll < 0.74:
             lines.append("background")
             if rng.random() < 0.5:
