@@ -738,6 +738,20 @@ TEST_F(Phase1_WaterShootingTest, BackKeyDuringPlayLeavesAtOnce) {
   EXPECT_TRUE(onLevelScreen());
 }
 
+TEST_F(Phase1_WaterShootingTest, SeveralBackKeysInOneFrameLeaveOnce) {
+  if (!hostAvailable()) GTEST_SKIP() << "no JVM test host";
+  startAndWait();
+  clearEvents();
+  back();
+  back();
+  back();
+  frames(1);
+  EXPECT_TRUE(onLevelScreen());
+  EXPECT_EQ(eventsOf("analytics "),
+            std::vector<std::string>{"analytics sendScreen Vellamoor_LevelScreen"});
+  EXPECT_EQ(eventsOf("host showInterstitialAd").size(), 1u);
+}
+
 TEST_F(Phase1_WaterShootingTest, BackKeyAfterTheResultClosesItThenLeavesAtOnce) {
   start();
   advance(24.0);
