@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace desktop {
@@ -16,13 +17,12 @@ class DisplayCheck {
 
   // Exit status of the window player when there is no display.
   static constexpr int kNoDisplayStatus = 3;
-  static constexpr const char* kNoDisplayMessage =
-      "Player: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset): run it "
-      "under \"xvfb-run -a\", or play a script with --headless (see --help)";
 
   // `driver` is the video driver SDL started, `requested` the SDL_VIDEODRIVER setting (may be
   // null).
   static Verdict judge(std::string_view driver, const char* requested);
+  // The one line the player says for NoDisplay, from $DISPLAY and $WAYLAND_DISPLAY (may be null).
+  static std::string noDisplayMessage(const char* display, const char* wayland);
 };
 
 }  // namespace desktop

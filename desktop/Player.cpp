@@ -64,7 +64,9 @@ bool Player::open() {
   const char* driver = SDL_GetCurrentVideoDriver();
   switch (DisplayCheck::judge(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER"))) {
     case DisplayCheck::Verdict::NoDisplay:
-      engine::log("%s", DisplayCheck::kNoDisplayMessage);
+      engine::log(
+          "%s", DisplayCheck::noDisplayMessage(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"))
+                    .c_str());
       noDisplay_ = true;
       return false;
     case DisplayCheck::Verdict::Unseen:

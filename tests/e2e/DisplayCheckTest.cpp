@@ -23,5 +23,24 @@ TEST(DisplayCheckTest, AWindowlessDriverNobodyAskedForMeansNoDisplay) {
   }
 }
 
+TEST(DisplayCheckTest, TheNoDisplayLineSaysWhyAndWhatToDo) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    const char* why;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "(DISPLAY and WAYLAND_DISPLAY are unset)"},
+      {"", "", "(DISPLAY and WAYLAND_DISPLAY are unset)"},
+      {":7", nullptr, "(no display answers at DISPLAY=:7 WAYLAND_DISPLAY=)"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = DisplayCheck::noDisplayMessage(c.display, c.wayland);
+    EXPECT_NE(line.find(c.why), std::string::npos) << line;
+    EXPECT_NE(line.find("xvfb-run -a"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace desktop
