@@ -13,6 +13,7 @@
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -55,7 +56,8 @@ def run_play(clone, log, *arguments):
         fail("scripts/play %s exited with %d: %s" % (" ".join(arguments), done.returncode,
                                                      done.stderr))
     with open(log) as f:
-        return f.read().splitlines()
+        # The job count is the machine's.
+        return [re.sub(r" -j [0-9]+ ", " -j N ", line) for line in f.read().splitlines()]
 
 
 def check_play(args):
@@ -70,9 +72,8 @@ def check_play(args):
             f.write(STUB_CMAKE)
         os.chmod(cmake, 0o755)
         log = os.path.join(clone, "calls.log")
-        jobs = str(os.cpu_count())
         build = ["setup", "cmake -S . -B build -G Ninja",
-                 "cmake --build build -j %s --target vellamoor_player" % jobs]
+                 "cmake --build build -j N --target vellamoor_player"]
         for fresh in ("assets", "build"):
             if os.path.exists(os.path.join(clone, fresh)):
                 fail("the clone is not fresh: " + fresh)
