@@ -32,22 +32,33 @@ struct Syntax {
   std::string_view word;
   Kind kind;
   std::string_view arguments;
-  std::string_view usage;
+  ScriptCommandHelp help;
 };
 
 constexpr std::array kSyntax = {
-    Syntax{"wait", Kind::Wait, "s", "wait S"},
-    Syntax{"tap", Kind::Tap, "p", "tap X Y"},
-    Syntax{"down", Kind::Down, "fp", "down ID X Y"},
-    Syntax{"move", Kind::Move, "fp", "move ID X Y"},
-    Syntax{"up", Kind::Up, "fp", "up ID X Y"},
-    Syntax{"cancel", Kind::Cancel, "f", "cancel ID"},
-    Syntax{"drag", Kind::Drag, "pts", "drag X1 Y1 X2 Y2 S"},
-    Syntax{"back", Kind::Back, "", "back"},
-    Syntax{"background", Kind::Background, "", "background"},
-    Syntax{"foreground", Kind::Foreground, "", "foreground"},
-    Syntax{"host", Kind::Host, "h", "host NAME [ARG]"},
-    Syntax{"screenshot", Kind::Screenshot, "n", "screenshot NAME"},
+    Syntax{"wait", Kind::Wait, "s", {"wait S", "S seconds of play pass (whole frames of 1/60 s)"}},
+    Syntax{"tap", Kind::Tap, "p", {"tap X Y", "finger 0 down at (X, Y), one frame, up there"}},
+    Syntax{"down", Kind::Down, "fp", {"down ID X Y", "finger ID down at (X, Y)"}},
+    Syntax{"move", Kind::Move, "fp", {"move ID X Y", "finger ID moves to (X, Y)"}},
+    Syntax{"up", Kind::Up, "fp", {"up ID X Y", "finger ID lifts at (X, Y)"}},
+    Syntax{"cancel", Kind::Cancel, "f", {"cancel ID", "finger ID's touch is cancelled"}},
+    Syntax{"drag",
+           Kind::Drag,
+           "pts",
+           {"drag X1 Y1 X2 Y2 S",
+            "finger 0 down at (X1, Y1), moved straight to (X2, Y2) over S s, up"}},
+    Syntax{"back", Kind::Back, "", {"back", "the back key"}},
+    Syntax{"background", Kind::Background, "", {"background", "the app goes to the background"}},
+    Syntax{
+        "foreground", Kind::Foreground, "", {"foreground", "the app comes back to the foreground"}},
+    Syntax{"host",
+           Kind::Host,
+           "h",
+           {"host NAME [ARG]", "the host calls the game's callback NAME (ARG: its string)"}},
+    Syntax{"screenshot",
+           Kind::Screenshot,
+           "n",
+           {"screenshot NAME", "writes the frame to DIR/NAME.png"}},
 };
 
 struct HostCallback {
@@ -119,7 +130,7 @@ class LineParser {
     }
     if (next_ < words_.size()) {
       *message =
-          "unexpected " + quotedWord(words_[next_]) + "; usage: " + std::string(syntax_.usage);
+          "unexpected " + quotedWord(words_[next_]) + "; usage: " + std::string(syntax_.help.usage);
       return std::nullopt;
     }
     return command_;
@@ -128,7 +139,7 @@ class LineParser {
  private:
   std::optional<std::string_view> word(std::string* message) {
     if (next_ >= words_.size()) {
-      *message = "missing argument; usage: " + std::string(syntax_.usage);
+      *message = "missing argument; usage: " + std::string(syntax_.help.usage);
       return std::nullopt;
     }
     return words_[next_++];
@@ -265,6 +276,20 @@ bool checkFingers(const std::vector<ScriptCommand>& commands, ScriptError* error
 }  // namespace
 
 bool Script::isHostCallback(std::string_view name) { return findHostCallback(name) != nullptr; }
+
+std::vector<ScriptCommandHelp> Script::commandHelp() {
+  std::vector<ScriptCommandHelp> help;
+  for (const Syntax& syntax : kSyntax) help.push_back(syntax.help);
+  return help;
+}
+
+std::vector<std::string> Script::hostCallbackUsages() {
+  std::vector<std::string> usages;
+  for (const HostCallback& callback : kHostCallbacks) {
+    usages.push_back(std::string(callback.name) + (callback.takesArgument ? " ARG" : ""));
+  }
+  return usages;
+}
 
 bool Script::isSafeName(std::string_view name) {
   if (name.empty() || name.size() > 100 || name.front() == '.') return false;

@@ -84,6 +84,10 @@ int main(int argc, char** argv) {
   }
   desktop::GameSettings settings;
   settings.assetDirectory = desktop::DesktopPaths::assetDirectory();
+  if (const std::string problem = desktop::DesktopPaths::assetProblem(settings.assetDirectory);
+      !problem.empty()) {
+    std::cerr << "vellamoor: " << problem << "\n";
+  }
   settings.writableDirectory = options->dataDirectory;
   settings.language = options->language.empty()
                           ? desktop::Options::languageFromLocale(std::getenv("LANG"))
