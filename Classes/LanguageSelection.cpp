@@ -4,6 +4,7 @@
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
+#include "LanguageTable.h"
 #include "ScreenKit.h"
 #include "demoClass.h"
 #include "mainscreen.h"
@@ -142,11 +143,7 @@ void LanguageSelection::pickLanguage(int id) {
   context().audio().playEffect(kClickSound);
   isMultiLanguagePopupOpen = false;
   LanguageID = id;
-  engine::SettingsStore& settings = context().settings();
-  settings.setBoolForKey("IsLocalAppLanguage", true);
-  settings.flush();
-  settings.setIntegerForKey("MyMultiLanguageID", id);
-  settings.flush();
+  LanguageTable::storeChoice(context().settings(), id);
   setPosition(kClosedPosition);
   demoClass::My_LanguageCodeIs(id);
   auto next = mainscreen::scene();

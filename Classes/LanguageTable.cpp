@@ -4,6 +4,9 @@
 #include <array>
 #include <iterator>
 
+#include "core/Log.h"
+#include "platform/SettingsStore.h"
+
 namespace LanguageTable {
 
 namespace {
@@ -60,6 +63,26 @@ bool isLaunchKeptDeviceIndex(int deviceIndex) {
 const char* titleImageForGameId(int gameId) {
   if (gameId < 0 || gameId >= kGameLanguageCount) return kGameLanguages[kEnglish].titleImage;
   return kGameLanguages[gameId].titleImage;
+}
+
+std::optional<int> storedChoice(const engine::SettingsStore& settings) {
+  if (!settings.getBoolForKey("IsLocalAppLanguage", false)) return std::nullopt;
+  constexpr int kAbsent = -1;
+  const int id = settings.getIntegerForKey("MyMultiLanguageID", kAbsent);
+  if (id >= 0 && id < kGameLanguageCount) return id;
+  if (settings.values().count("MyMultiLanguageID") == 0) {
+    engine::log("Language: a stored pick without a language id; using the device language");
+  } else {
+    engine::log("Language: stored language id %d is not one of 0-%d; using the device language", id,
+                kGameLanguageCount - 1);
+  }
+  return std::nullopt;
+}
+
+void storeChoice(engine::SettingsStore& settings, int gameId) {
+  settings.setBoolForKey("IsLocalAppLanguage", true);
+  settings.setIntegerForKey("MyMultiLanguageID", gameId);
+  settings.flush();
 }
 
 }  // namespace LanguageTable

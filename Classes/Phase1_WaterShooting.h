@@ -130,7 +130,7 @@ class Phase1_WaterShooting : public engine::Layer {
   void showResult(const char* resultPicture);
   void closeResult();
   void leaveToLevelScreen();
-  bool popupButtonHit(engine::Layer* popup, engine::Sprite* button) const;
+  bool popupButtonHit(engine::Sprite* button) const;
   void recordTouch(const engine::TouchSet& touches);
 
   std::array<engine::Sprite*, kBackgroundCount> backgrounds{};

@@ -226,8 +226,8 @@ engine::Node* mainscreen::addFromRow(const NodeRow& row) {
 // Main-screen language: the stored pick, else the device language in the game's numbering.
 void mainscreen::decideLanguage() {
   engine::SettingsStore& settings = context().settings();
-  if (settings.getBoolForKey("IsLocalAppLanguage", false)) {
-    LanguageID = settings.getIntegerForKey("MyMultiLanguageID", 0);
+  if (const std::optional<int> stored = LanguageTable::storedChoice(settings)) {
+    LanguageID = *stored;
   } else {
     const engine::Application* app = engine::Application::getInstance();
     const std::string code =
