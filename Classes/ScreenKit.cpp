@@ -120,6 +120,11 @@ const std::string& particleFile(const engine::Node* particle) {
   return p ? p->file : emptyText();
 }
 
+bool particleIsFinished(const engine::Node* particle) {
+  auto* p = dynamic_cast<const ParticleHolder*>(particle);
+  return !p || !p->system || p->system->isFinished();
+}
+
 engine::RefPtr<engine::Node> makeSkeleton(const std::string& jsonFile, const std::string& atlasFile,
                                           const std::string& animation, bool loop) {
   return SkeletonHolder::create(jsonFile, atlasFile, animation, loop);

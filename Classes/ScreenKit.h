@@ -61,6 +61,8 @@ bool particleIsActive(const engine::Node* particle);
 // Restarts a particle once per call (also for a stopped one) and counts the restarts.
 int particleRestarts(const engine::Node* particle);
 const std::string& particleFile(const engine::Node* particle);
+// Emission over and no particle left (also for a file that failed to load): nothing more to draw.
+bool particleIsFinished(const engine::Node* particle);
 
 // Skeleton from its JSON and atlas at scale 1, set to the setup pose, playing `animation` on
 // track 0 (looping when `loop`).

@@ -4,6 +4,7 @@
 #include "GameState.h"
 #include "ScreenKit.h"
 #include "scene/Layer.h"
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -86,6 +87,21 @@ TEST_F(ScreenKitTest, ParticleSwitches) {
   ScreenKit::particleRestart(stars.get());
   EXPECT_TRUE(ScreenKit::particleIsActive(stars.get()));
   EXPECT_EQ(ScreenKit::particleRestarts(stars.get()), 1);
+}
+
+// A burst is finished once its emission and its last particle are over; a file that failed to
+// load has nothing to draw from the start.
+TEST_F(ScreenKitTest, ParticlesFinishWhenTheirBurstIsOver) {
+  auto scene = engine::Scene::create();
+  runScene(scene);
+  auto burst = ScreenKit::makeParticle("ToolCompleteParticle.plist");
+  scene->addChild(burst);
+  frames(1);
+  EXPECT_FALSE(ScreenKit::particleIsFinished(burst.get()));
+  advance(3.0);
+  EXPECT_TRUE(ScreenKit::particleIsFinished(burst.get()));
+  EXPECT_TRUE(ScreenKit::particleIsFinished(ScreenKit::makeParticle("no such file.plist").get()));
+  EXPECT_TRUE(ScreenKit::particleIsFinished(nullptr));
 }
 
 }  // namespace
