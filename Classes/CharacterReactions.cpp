@@ -79,9 +79,9 @@ void CharacterReactions::attachTo(engine::Layer* layer, const Operations& operat
 
 void CharacterReactions::startGlances() { owner->schedule(ops.glance, kGlanceSeconds); }
 
-void CharacterReactions::trackTouch(const engine::Touch* touch, bool isMove) {
+void CharacterReactions::trackTouch(const engine::Touch* touch, bool began) {
   const Vec2 gl = touch->getLocation();
-  touchPoint = (isMove && !table.moveInLayerSpace) ? gl : owner->convertToNodeSpace(gl);
+  touchPoint = (began || table.followInLayerSpace) ? owner->convertToNodeSpace(gl) : gl;
 }
 
 void CharacterReactions::followFinger() {

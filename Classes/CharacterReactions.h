@@ -38,7 +38,7 @@ class CharacterReactions {
   // What differs between the two screens.
   struct Table {
     float eyeFactor;           // eye offset per design unit of finger distance from (512, 434)
-    bool moveInLayerSpace;     // touch moves converted into the layer's space, else GL only
+    bool followInLayerSpace;   // touch moves and ends converted into the layer's space, else GL
     bool particleScreenScale;  // bursts made with scale x POSX, y POSY
     std::span<const char* const> praiseLines;
     std::span<const Spot> spots;  // one per category, in category order
@@ -77,9 +77,9 @@ class CharacterReactions {
   // The glance every 8 s from now.
   void startGlances();
 
-  // touchPoint from a touch: converted into the layer's space (or GL only for a move when the
-  // table says so).
-  void trackTouch(const engine::Touch* touch, bool isMove);
+  // touchPoint from a touch: converted into the layer's space when it begins; when it moves or
+  // ends, as the table says.
+  void trackTouch(const engine::Touch* touch, bool began);
   engine::Vec2 getTouchPoint() const { return touchPoint; }
 
   void followFinger();  // DoEyeRotation

@@ -5,7 +5,6 @@
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
-#include "MenuTouchDown.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
 #include "SoundAction.h"
@@ -16,12 +15,10 @@
 #include "audio/AudioEngine.h"
 #include "core/Log.h"
 #include "levelscreen.h"
-#include "platform/TextureCache.h"
-#include "render/ScrollView.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
 #include "scene/LayerColor.h"
-#include "scene/MenuItemImage.h"
+#include "scene/ScrollView.h"
 #include "scene/Sprite.h"
 
 using engine::RefPtr;
@@ -41,8 +38,6 @@ constexpr float kPageSlide = 0.2f;
 constexpr float kStripSlide = 0.5f;
 constexpr float kPageWidth = 1024.0f;
 constexpr float kStripHeight = 250.0f;
-constexpr float kItemDelay = 0.5f;
-constexpr float kItemRise = 1.0f;
 constexpr float kPressSeconds = 0.2f;
 constexpr const char* kTap = "TAP.mp3";
 constexpr Vec2 kNextAt{850, 240};
@@ -93,23 +88,11 @@ const CharacterReactions::Table kReactionTable{0.0165f,
 
 engine::AudioEngine& audio() { return engine::EngineContext::current()->audio(); }
 
-std::string numbered(const char* pattern, int number) {
-  char name[96];
-  std::snprintf(name, sizeof name, pattern, number);
-  return name;
-}
-
-// Puts a picture on a sprite, keeping its size; a picture that fails to load leaves the old one
-// (the texture cache has logged the file).
-void swapPicture(Sprite* sprite, const std::string& image) {
-  if (!sprite) return;
-  engine::Texture2D* texture = engine::EngineContext::current()->textureCache().addImage(image);
-  if (texture) sprite->setTexture(texture);
-}
-
 }  // namespace
 
+namespace {
 enum class Shown { Always, Chosen, Bare };
+}  // namespace
 
 // One sprite of the girl: its field, the picture when nothing is chosen, the picture pattern of
 // the chosen item (null: always the plain one), the shared choice it shows, where, z and when it
@@ -266,7 +249,7 @@ bool MakeUp_view::init() {
   reactions.attach(this, eyeLeft, eyeRight, settingPanel);
   reactions.startGlances();
   schedule(&MakeUp_view::settingbtnopen, 0.0f);
-  slideItemsIn(Hair);
+  itemPanels[Hair].slideIn(kCategories[Hair].startY);
   setScaleX(ScaleingRatio);
   background->setScaleX(1.3f * POSX());
   RefPtr<Sprite> next = Sprite::create("Next_Button.png");
@@ -312,7 +295,7 @@ void MakeUp_view::buildCategoryStrip() {
   strip->runAction(engine::MoveTo::create(kStripSlide, {0.0f, 0.0f}));
   for (int c = 0; c < kCategoryCount; ++c) {
     const CategoryRow& row = kCategories[c];
-    RefPtr<Sprite> thumb = Sprite::create(numbered("makeUpThumb%d.png", c + 1));
+    RefPtr<Sprite> thumb = Sprite::create(ScreenKit::numbered("makeUpThumb%d.png", c + 1));
     thumb->setPosition(design(row.thumbAt.x, row.thumbAt.y));
     ScreenKit::setScreenScale(thumb.get());
     categoryPages[std::size_t(row.page - 1)]->addChild(thumb, kThumbZ);
@@ -324,7 +307,8 @@ void MakeUp_view::buildCharacter() {
   for (const CharacterRow& row : kCharacter) {
     const int chosen = row.chosen ? *row.chosen : 0;
     const bool patterned = row.pattern && chosen != 0;
-    RefPtr<Sprite> sprite = Sprite::create(patterned ? numbered(row.pattern, chosen) : row.plain);
+    RefPtr<Sprite> sprite =
+        Sprite::create(patterned ? ScreenKit::numbered(row.pattern, chosen) : row.plain);
     sprite->setPosition(design(row.at.x, row.at.y));
     ScreenKit::setScreenScale(sprite.get());
     if (row.shown == Shown::Chosen) sprite->setVisible(chosen != 0);
@@ -340,48 +324,22 @@ void MakeUp_view::createAllScroll() {
 
 void MakeUp_view::buildPanel(Category c) {
   const CategoryRow& row = kCategories[c];
-  RefPtr<engine::ScrollView> panel = engine::ScrollView::create({150.0f * POSX(), 480.0f * POSY()});
-  panel->setPosition(design(880, 235));
-  panel->setContainerSize({180.0f * POSX(), row.height * POSY()});
-  panel->setVisible(c == Hair);
-  addChild(panel, kPanelZ);
-  itemPanels[c] = panel.get();
+  const ItemPanel::Spec spec{{880, 235},      {150, 480}, {180, row.height},
+                             row.itemPicture, row.count,  100,
+                             row.yBase,       row.yStep,  0};
   const auto method = row.method;
-  for (int n = 1; n <= row.count; ++n) {
-    const std::string picture = numbered(row.itemPicture, n);
-    RefPtr<engine::MenuItemImage> item = engine::MenuItemImage::create(
-        picture, picture, [this, method](engine::MenuItem* it) { (this->*method)(it); });
-    ScreenKit::setBaseScale(item.get());
-    item->setTag(n);
-    RefPtr<MenuTouchDown> menu = MenuTouchDown::create(item);
-    menu->setPosition(design(100, row.yBase + row.yStep * float(n)));
-    panel->getContainer()->addChild(menu);
-    items[c][std::size_t(n - 1)] = item.get();
-  }
+  itemPanels[c] = ItemPanel::build(this, kPanelZ, spec,
+                                   [this, method](engine::MenuItem* it) { (this->*method)(it); });
+  itemPanels[c].view()->setVisible(c == Hair);
 }
 
 void MakeUp_view::hideAllScroll() {
-  for (engine::ScrollView* panel : itemPanels) panel->setVisible(false);
+  for (const ItemPanel& panel : itemPanels) panel.view()->setVisible(false);
 }
 
-// Each item of the category drops below its place and rises back after a half-second pause.
-void MakeUp_view::slideItemsIn(Category c) {
-  const CategoryRow& row = kCategories[c];
-  for (int n = 0; n < row.count; ++n) {
-    engine::MenuItem* item = items[c][std::size_t(n)];
-    const float x = item->getPositionX();
-    item->setPositionY(row.startY * POSY());
-    item->stopAllActions();
-    ScreenKit::setBaseScale(item);  // a cut-short press would leave it small
-    item->runAction(engine::Sequence::create(engine::DelayTime::create(kItemDelay),
-                                             engine::MoveTo::create(kItemRise, {x, 0.0f})));
-  }
-}
+engine::ScrollView* MakeUp_view::getItemPanel(Category c) const { return itemPanels[c].view(); }
 
-engine::MenuItem* MakeUp_view::getItem(Category c, int n) const {
-  if (n < 1 || n > kCategories[c].count) return nullptr;
-  return items[c][std::size_t(n - 1)];
-}
+engine::MenuItem* MakeUp_view::getItem(Category c, int n) const { return itemPanels[c].item(n); }
 
 int MakeUp_view::itemCount(Category c) const { return kCategories[c].count; }
 
@@ -391,16 +349,16 @@ void MakeUp_view::startingtouchenable() { setTouchEnabled(true); }
 // Categories and items
 
 void MakeUp_view::openCategory(Category c) {
-  itemPanels[c]->setContentOffset({0.0f, 0.0f});
+  itemPanels[c].rewind();
   reactions.prompt(kCategories[c].prompt);
   hideAllScroll();
-  itemPanels[c]->setVisible(true);
-  slideItemsIn(c);
+  itemPanels[c].view()->setVisible(true);
+  itemPanels[c].slideIn(kCategories[c].startY);
 }
 
 int MakeUp_view::visibleCategory() const {
   for (int c = 0; c < kCategoryCount; ++c)
-    if (itemPanels[std::size_t(c)]->isVisible()) return c;
+    if (itemPanels[std::size_t(c)].view()->isVisible()) return c;
   return -1;
 }
 
@@ -435,10 +393,10 @@ void MakeUp_view::applyItem(Category c, engine::MenuItem* item) {
 void MakeUp_view::putOn(Category c, int n) {
   const CategoryRow& row = kCategories[c];
   if (row.onLog) engine::log("%s", row.onLog);
-  const std::string picture = numbered(row.wornPicture, n);
+  const std::string picture = ScreenKit::numbered(row.wornPicture, n);
   for (Sprite* MakeUp_view::*field : row.slot) {
     if (!field) continue;
-    swapPicture(this->*field, picture);
+    ScreenKit::swapPicture(this->*field, picture);
     (this->*field)->setVisible(true);
   }
   for (Sprite* MakeUp_view::*field : row.covered)
@@ -451,7 +409,7 @@ void MakeUp_view::takeOff(Category c) {
   for (Sprite* MakeUp_view::*field : row.slot) {
     if (!field) continue;
     if (row.plainPicture)
-      swapPicture(this->*field, row.plainPicture);
+      ScreenKit::swapPicture(this->*field, row.plainPicture);
     else
       (this->*field)->setVisible(false);
   }
@@ -496,7 +454,7 @@ void MakeUp_view::armCategory() {
 
 void MakeUp_view::touchesBegan(const engine::TouchSet& touches) {
   if (touches.empty()) return;
-  reactions.trackTouch(touches.front(), false);
+  reactions.trackTouch(touches.front(), true);
   turnPage(kNextTurns, std::size(kNextTurns), nextButton);
   turnPage(kPrevTurns, std::size(kPrevTurns), prevButton);
   armCategory();
@@ -504,7 +462,7 @@ void MakeUp_view::touchesBegan(const engine::TouchSet& touches) {
 
 void MakeUp_view::touchesMoved(const engine::TouchSet& touches) {
   if (touches.empty()) return;
-  reactions.trackTouch(touches.front(), true);
+  reactions.trackTouch(touches.front(), false);
   DoEyeRotation();
 }
 
@@ -516,16 +474,7 @@ void MakeUp_view::touchesEnded(const engine::TouchSet& touches) {
     openCategory(Category(armedCategory - 1));
     categoryArmed = 0;
   }
-  logTouch();
-}
-
-// A developer aid: where the finger lifted, ready to paste as a design point.
-void MakeUp_view::logTouch() const {
-  const std::string rule(44, '=');
-  const Vec2 point = reactions.getTouchPoint();
-  engine::log("%s", rule.c_str());
-  engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", point.x, point.y);
-  engine::log("%s", rule.c_str());
+  ScreenKit::logTouchPosition(reactions.getTouchPoint());
 }
 
 void MakeUp_view::keyBackClicked() {

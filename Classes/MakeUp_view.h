@@ -3,6 +3,7 @@
 #include <array>
 
 #include "CharacterReactions.h"
+#include "ItemPanel.h"
 #include "core/Geometry.h"
 #include "core/Ref.h"
 #include "scene/Layer.h"
@@ -74,7 +75,7 @@ class MakeUp_view : public engine::Layer {
   engine::Sprite* getThumb(int number) const { return categoryThumbs.at(number - 1); }
   engine::Sprite* getNextButton() const { return nextButton; }
   engine::Sprite* getPrevButton() const { return prevButton; }
-  engine::ScrollView* getItemPanel(Category c) const { return itemPanels[c]; }
+  engine::ScrollView* getItemPanel(Category c) const;
   // Item n (1-based) of a category; null past its count.
   engine::MenuItem* getItem(Category c, int n) const;
   int itemCount(Category c) const;
@@ -108,7 +109,6 @@ class MakeUp_view : public engine::Layer {
   void buildCategoryStrip();
   void buildCharacter();
   void buildPanel(Category c);
-  void slideItemsIn(Category c);
   void openCategory(Category c);
   void applyItem(Category c, engine::MenuItem* item);
   void putOn(Category c, int n);
@@ -116,7 +116,6 @@ class MakeUp_view : public engine::Layer {
   int visibleCategory() const;
   bool turnPage(const PageTurn* turns, std::size_t count, const engine::Sprite* arrow);
   void armCategory();
-  void logTouch() const;
 
   CharacterReactions reactions;
   SettingPanel* settingPanel = nullptr;
@@ -128,8 +127,7 @@ class MakeUp_view : public engine::Layer {
   engine::Sprite* prevButton = nullptr;
   int armedCategory = 0;
   int categoryArmed = 0;
-  std::array<engine::ScrollView*, kCategoryCount> itemPanels{};
-  std::array<std::array<engine::MenuItem*, kMaxItems>, kCategoryCount> items{};
+  std::array<ItemPanel, kCategoryCount> itemPanels{};
   std::array<int, kCategoryCount> lastApplied{};
   engine::Sprite* background = nullptr;
   engine::Sprite* bottomPanel = nullptr;

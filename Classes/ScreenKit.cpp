@@ -1,9 +1,15 @@
 #include "ScreenKit.h"
 
+#include <cstdio>
+
 #include "actions/DelayTime.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
+#include "core/Log.h"
 #include "particles/ParticleSystem.h"
+#include "platform/TextureCache.h"
+#include "scene/EngineContext.h"
+#include "scene/Sprite.h"
 #include "skeleton/SkeletonAnimation.h"
 
 namespace ScreenKit {
@@ -133,6 +139,26 @@ engine::RefPtr<engine::Node> makeSkeleton(const std::string& jsonFile, const std
 const std::string& skeletonAnimation(const engine::Node* skeleton) {
   auto* s = dynamic_cast<const SkeletonHolder*>(skeleton);
   return s ? s->animation : emptyText();
+}
+
+void swapPicture(engine::Sprite* sprite, const std::string& imageFile) {
+  engine::EngineContext* context = engine::EngineContext::current();
+  if (!sprite || !context) return;
+  if (engine::Texture2D* texture = context->textureCache().addImage(imageFile))
+    sprite->setTexture(texture);
+}
+
+std::string numbered(const char* pattern, int number) {
+  char name[128];
+  std::snprintf(name, sizeof name, pattern, number);
+  return name;
+}
+
+void logTouchPosition(engine::Vec2 point) {
+  const std::string rule(44, '=');
+  engine::log("%s", rule.c_str());
+  engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", point.x, point.y);
+  engine::log("%s", rule.c_str());
 }
 
 }  // namespace ScreenKit

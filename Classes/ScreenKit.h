@@ -11,6 +11,10 @@
 
 // Patterns every screen repeats: design positions, the scale rules, the button pulse, touch
 // locks and parking out of play. Append new helpers; never change the meaning of existing ones.
+namespace engine {
+class Sprite;
+}  // namespace engine
+
 namespace ScreenKit {
 
 // Raw point where sprites out of play are parked.
@@ -69,5 +73,14 @@ bool particleIsFinished(const engine::Node* particle);
 engine::RefPtr<engine::Node> makeSkeleton(const std::string& jsonFile, const std::string& atlasFile,
                                           const std::string& animation, bool loop);
 const std::string& skeletonAnimation(const engine::Node* skeleton);
+
+// Puts an image file's picture on a sprite, keeping its size (slots whose pictures share one
+// size); a picture that fails to load leaves the old one (the texture cache logged the file).
+void swapPicture(engine::Sprite* sprite, const std::string& imageFile);
+// A printf pattern with one number: numbered("item%d.png", 3) is "item3.png".
+std::string numbered(const char* pattern, int number);
+// The developer aid at a touch end: the point as "ccp(POSX*%2.0f,POSY*%2.0f)" between two lines
+// of 44 "=".
+void logTouchPosition(engine::Vec2 point);
 
 }  // namespace ScreenKit

@@ -1,6 +1,6 @@
-// Makeup: the scene build, cold (every picture decoded) and warm (the texture cache holds them),
-// goal 30 ms and 5 ms; and one frame (step and drawing) while a category's items rise in and the
-// bursts of items put on play, goal median 2 ms on one core.
+// Makeup and dress-up: the scene build, cold (every picture decoded) and warm (the texture cache
+// holds them), goal 30 ms and 5 ms; and one frame (step and drawing) while a category's items
+// rise in and the bursts of items put on play, goal median 2 ms on one core.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "GameState.h"
 #include "MakeUp_view.h"
+#include "dressup_view.h"
 #include "platform/TextureCache.h"
 #include "render/SceneRenderer.h"
 #include "scene/Director.h"
@@ -110,9 +111,43 @@ void BM_MakeUpFrame(benchmark::State& state) {
   }
 }
 
+void BM_DressUpCold(benchmark::State& s) { buildScreen<dressup_view>(s, true); }
+void BM_DressUpWarm(benchmark::State& s) { buildScreen<dressup_view>(s, false); }
+
+// The same rhythm on dress-up: the dress and bag buttons take turns, then one of their items.
+void BM_DressUpFrame(benchmark::State& state) {
+  CharacterBench bench;
+  engine::SceneRenderer renderer;
+  bench.director().runWithScene(dressup_view::scene());
+  bench.frames(60);
+  dressup_view* view = bench.running<dressup_view>();
+  int frame = 0;
+  int turn = 0;
+  for (auto _ : state) {
+    const auto category = turn % 2 ? dressup_view::Bag : dressup_view::Dress;
+    if (frame % 45 == 0) {
+      bench.tap(view->getButton(category + 1));
+    } else if (frame % 45 == 30) {
+      bench.tap(view->getItem(category, 7 + turn / 2 % 3));
+      ++turn;
+    }
+    ++frame;
+    bench.frames(1);
+    renderer.render(bench.director());
+    benchmark::DoNotOptimize(renderer.frame().pixels.data());
+  }
+}
+
 BENCHMARK(BM_MakeUpCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeUpWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeUpFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_DressUpCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressUpWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressUpFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -12,14 +12,15 @@
 #include "GameTest.h"
 #include "MakeUp_view.h"
 #include "ScreenKit.h"
+#include "ScreenProbe.h"
 #include "SettingPanel.h"
 #include "core/Image.h"
 #include "levelscreen.h"
 #include "render/Screenshot.h"
-#include "render/ScrollView.h"
 #include "scene/LayerColor.h"
 #include "scene/MenuItem.h"
 #include "scene/MenuItemImage.h"
+#include "scene/ScrollView.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -29,15 +30,8 @@ using engine::Sprite;
 using engine::Vec2;
 using C = MakeUp_view::Category;
 
-std::string pictureOf(const Sprite* sprite) {
-  return sprite && sprite->getTexture() ? sprite->getTexture()->name() : "";
-}
-
-// Where a node's centre is on the screen (design units), through every parent and the squeeze.
-Vec2 onScreen(const Node* node) {
-  const engine::Rect box = node->boundingBox();
-  return node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
-}
+using screenprobe::onScreen;
+using screenprobe::pictureOf;
 
 class MakeUp_viewTest : public gametest::GameTest {
  protected:
@@ -85,10 +79,7 @@ class MakeUp_viewTest : public gametest::GameTest {
     tapItem(c, n);
   }
 
-  int playCount(const std::string& file) {
-    const auto played = effectFilesPlayed();
-    return int(std::count(played.begin(), played.end(), file));
-  }
+  int playCount(const std::string& file) { return screenprobe::countOf(effectFilesPlayed(), file); }
   int burstsOnLayer() {
     int count = 0;
     for (const auto& child : view->getChildren())
