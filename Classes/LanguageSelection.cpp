@@ -4,9 +4,10 @@
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
+#include "Navigation.h"
 #include "ScreenKit.h"
+#include "SettingsKeys.h"
 #include "demoClass.h"
-#include "mainscreen.h"
 #include "platform/SettingsStore.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
@@ -143,12 +144,11 @@ void LanguageSelection::pickLanguage(int id) {
   isMultiLanguagePopupOpen = false;
   LanguageID = id;
   engine::SettingsStore& settings = context().settings();
-  settings.setBoolForKey("IsLocalAppLanguage", true);
+  settings.setBoolForKey(SettingsKeys::kIsLocalAppLanguage, true);
   settings.flush();
-  settings.setIntegerForKey("MyMultiLanguageID", id);
+  settings.setIntegerForKey(SettingsKeys::kMyMultiLanguageID, id);
   settings.flush();
   setPosition(kClosedPosition);
   demoClass::My_LanguageCodeIs(id);
-  auto next = mainscreen::scene();
-  if (next) context().director().replaceScene(next);
+  Navigation::toMainScreen();
 }

@@ -3,28 +3,25 @@
 #include <cstdio>
 #include <string>
 
+#include "ChosenLook.h"
 #include "GameState.h"
 #include "GoogleAnalytics.h"
+#include "NodeTable.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
-#include "SoundAction.h"
-#include "actions/DelayTime.h"
+#include "Timeline.h"
 #include "actions/MoveTo.h"
-#include "actions/ScaleTo.h"
-#include "actions/Sequence.h"
-#include "audio/AudioEngine.h"
 #include "core/Log.h"
-#include "levelscreen.h"
-#include "scene/Director.h"
-#include "scene/EngineContext.h"
 #include "scene/LayerColor.h"
 #include "scene/ScrollView.h"
 #include "scene/Sprite.h"
 
-using engine::RefPtr;
 using engine::Sprite;
 using engine::Vec2;
 using ScreenKit::design;
+using ScreenKit::kKeepAnchor;
+using ScreenKit::NodeRow;
+using ScreenKit::Scale;
 
 namespace {
 
@@ -36,8 +33,6 @@ constexpr float kStartLock = 0.5f;
 constexpr float kPageLock = 0.2f;
 constexpr float kPageSlide = 0.2f;
 constexpr float kStripSlide = 0.5f;
-constexpr float kPageWidth = 1024.0f;
-constexpr float kStripHeight = 250.0f;
 constexpr float kPressSeconds = 0.2f;
 constexpr const char* kTap = "TAP.mp3";
 constexpr Vec2 kNextAt{850, 240};
@@ -86,48 +81,7 @@ const CharacterReactions::Table kReactionTable{0.0165f,
                                                &isresetsettingpanal,
                                                "aha my make up is don .mp3"};
 
-engine::AudioEngine& audio() { return engine::EngineContext::current()->audio(); }
-
 }  // namespace
-
-namespace {
-enum class Shown { Always, Chosen, Bare };
-}  // namespace
-
-// One sprite of the girl: its field, the picture when nothing is chosen, the picture pattern of
-// the chosen item (null: always the plain one), the shared choice it shows, where, z and when it
-// shows at build.
-struct MakeUp_view::CharacterRow {
-  Sprite* MakeUp_view::*field;
-  const char* plain;
-  const char* pattern;
-  int* chosen;
-  Vec2 at;
-  int z;
-  Shown shown;
-};
-
-// clang-format off
-const MakeUp_view::CharacterRow MakeUp_view::kCharacter[] = {
-    {&MakeUp_view::body, "makeUp_characterBody.png", nullptr, nullptr, {501, 203}, 1, Shown::Always},
-    {&MakeUp_view::face, "makeUp_characterFace.png", nullptr, nullptr, {498, 504}, 1, Shown::Always},
-    {&MakeUp_view::eyeWhiteLeft, "makeUp_L_Eye_White_Part.png", nullptr, nullptr, {430, 501}, 2, Shown::Always},
-    {&MakeUp_view::eyeWhiteRight, "makeUp_R_Eye_White_Part.png", nullptr, nullptr, {578, 502}, 2, Shown::Always},
-    {&MakeUp_view::eyeLeft, "makeUpEye_Ball.png", "makeUp_Lence%d.png", &lance_var, {431, 498}, 2, Shown::Always},
-    {&MakeUp_view::eyeRight, "makeUpEye_Ball.png", "makeUp_Lence%d.png", &lance_var, {578, 497}, 2, Shown::Always},
-    {&MakeUp_view::outlineLeft, "makeUp_OT_Left_Eyepart.png", nullptr, nullptr, {429, 505}, 2, Shown::Always},
-    {&MakeUp_view::outlineRight, "makeUp_OT_Right_Eyepart.png", nullptr, nullptr, {582, 508}, 2, Shown::Always},
-    {&MakeUp_view::bareLidLeft, "makeUp_L_Eye_Less.png", nullptr, &eyeLesh_var, {426, 507}, 2, Shown::Bare},
-    {&MakeUp_view::bareLidRight, "makeUp_R_Eye_Less.png", nullptr, &eyeLesh_var, {582, 507}, 2, Shown::Bare},
-    {&MakeUp_view::lashes, "makeUp_EyeLash1.png", "makeUp_EyeLash%d.png", &eyeLesh_var, {503, 517}, 2, Shown::Chosen},
-    {&MakeUp_view::hair, "makeUpHair10.png", "makeUpHair%d.png", &hair_var, {500, 458}, 3, Shown::Always},
-    {&MakeUp_view::eyeShadow, "makeUp_EyeShadow1.png", "makeUp_EyeShadow%d.png", &eyeShadow_var, {507, 507}, 1, Shown::Chosen},
-    {&MakeUp_view::blusher, "makeUp_Blusher1.png", "makeUp_Blusher%d.png", &blusher_var, {499, 421}, 1, Shown::Chosen},
-    {&MakeUp_view::lips, "makeUp_Lips1.png", "makeUp_Lips%d.png", &lips_var, {500, 412}, 1, Shown::Chosen},
-    {&MakeUp_view::earRings, "makeUp_EarRing1.png", "makeUp_EarRing%d.png", &earRing_var, {501, 414}, 4, Shown::Chosen},
-    {&MakeUp_view::necklace, "makeUp_NeckLess1.png", "makeUp_NeckLess%d.png", &nackLess_var, {502, 299}, 1, Shown::Chosen},
-};
-// clang-format on
 
 // One category: its picture in the strip, the shared choice, the item list (picture pattern,
 // count, y(n) = yBase + yStep · n, content height, the y the items rise from), the prompt, the
@@ -206,44 +160,23 @@ const MakeUp_view::PageTurn MakeUp_view::kPrevTurns[] = {
     {4, 3, -2048, &MakeUp_view::nextButton, kNextAt, false},
 };
 
-RefPtr<MakeUp_view> MakeUp_view::create() {
-  RefPtr<MakeUp_view> layer(new MakeUp_view());
-  if (!layer->init()) return nullptr;
-  return layer;
-}
-
-RefPtr<engine::Scene> MakeUp_view::scene() {
-  RefPtr<engine::Scene> scene = engine::Scene::create();
-  if (RefPtr<MakeUp_view> layer = create()) scene->addChild(layer);
-  return scene;
-}
-
 MakeUp_view::MakeUp_view() : reactions(kReactionTable) {}
 
 // ---------------------------------------------------------------------------------------------
 // Building
 
 bool MakeUp_view::init() {
+  static constexpr SoundStep kOpening[] = {{kOpeningDelay, kOpeningLine, kOpeningSeconds}};
   GoogleAnalytics::sendScreen(kScreenName);
   setKeypadEnabled(true);
   isMakeUp = true;
-  ScreenKit::lockTouches(this, kStartLock, &MakeUp_view::startingtouchenable);
-  RefPtr<SettingPanel> panel = SettingPanel::create();
-  if (!panel) return false;
-  addChild(panel, kSettingPanelZ);
-  settingPanel = panel.get();
+  lockTouches(kStartLock);
+  if (!addSettingPanel(kSettingPanelZ)) return false;
   settingPanel->setScaleX(POSX() * 1.3f);
   settingPanel->setPositionX(44.0f);
-  runAction(engine::Sequence::create(engine::DelayTime::create(kOpeningDelay),
-                                     SoundAction::create(kOpeningLine, kOpeningSeconds)));
+  runAction(soundSequence(kOpening));
   page = 1;
   buildDecoration();
-  buildCategoryStrip();
-  RefPtr<Sprite> side = Sprite::create("makeUp_SidePenal.png");
-  side->setPosition(design(990, 476));
-  ScreenKit::setScreenScale(side.get());
-  addChild(side, 20);
-  sidePanel = side.get();
   createAllScroll();
   buildCharacter();
   reactions.attach(this, eyeLeft, eyeRight, settingPanel);
@@ -251,71 +184,75 @@ bool MakeUp_view::init() {
   schedule(&MakeUp_view::settingbtnopen, 0.0f);
   itemPanels[Hair].slideIn(kCategories[Hair].startY);
   setScaleX(ScaleingRatio);
-  background->setScaleX(1.3f * POSX());
-  RefPtr<Sprite> next = Sprite::create("Next_Button.png");
-  RefPtr<Sprite> prev = Sprite::create("Prev_Button.png");
-  next->setPosition(design(kNextAt.x, kNextAt.y));
-  ScreenKit::park(prev.get());
-  for (Sprite* arrow : {next.get(), prev.get()}) {
-    ScreenKit::setScreenScale(arrow);
-    addChild(arrow, kArrowZ);
-  }
-  nextButton = next.get();
-  prevButton = prev.get();
+  buildArrows();
   return true;
 }
 
+// The background (1.3 times as wide, so that it still covers the squeezed screen), the bottom
+// panel, the strip of four pages with two category pictures each, sliding in from the left,
+// and the side panel.
 void MakeUp_view::buildDecoration() {
-  RefPtr<Sprite> bg = Sprite::create("makeUp_BG_IPad.png");
-  bg->setPosition(design(512, 384));
-  ScreenKit::setScreenScale(bg.get());
-  addChild(bg, 1);
-  background = bg.get();
-  RefPtr<Sprite> bottom = Sprite::create("makeUp_Bottom Penal.png");
-  bottom->setPosition(design(512, 91));
-  bottom->setScale(2.0f * POSX(), POSY());
-  addChild(bottom, 5);
-  bottomPanel = bottom.get();
+  using ScreenKit::local;
+  // clang-format off
+  static const NodeRow<MakeUp_view> kNodes[] = {
+      {&MakeUp_view::background, "makeUp_BG_IPad.png", {512, 384}, Scale::Wide, 1},
+      {&MakeUp_view::bottomPanel, "makeUp_Bottom Penal.png", {512, 91}, Scale::Screen, 5},
+      {&MakeUp_view::categoryStrip, nullptr, local(-4096, 0), Scale::Unit, kStripZ, {}, kKeepAnchor, kStripTag, 255, true, 1.0f, nullptr, false, {4096, 250}},
+      {{&MakeUp_view::categoryPages, 0}, nullptr, {0, 0}, Scale::Unit, kStripZ, &MakeUp_view::categoryStrip, kKeepAnchor, kPageTag, 255, true, 1.0f, nullptr, false, {1024, 250}},
+      {{&MakeUp_view::categoryPages, 1}, nullptr, {1024, 0}, Scale::Unit, kStripZ, &MakeUp_view::categoryStrip, kKeepAnchor, kPageTag, 255, true, 1.0f, nullptr, false, {1024, 250}},
+      {{&MakeUp_view::categoryPages, 2}, nullptr, {2048, 0}, Scale::Unit, kStripZ, &MakeUp_view::categoryStrip, kKeepAnchor, kPageTag, 255, true, 1.0f, nullptr, false, {1024, 250}},
+      {{&MakeUp_view::categoryPages, 3}, nullptr, {3072, 0}, Scale::Unit, kStripZ, &MakeUp_view::categoryStrip, kKeepAnchor, kPageTag, 255, true, 1.0f, nullptr, false, {1024, 250}},
+      {{&MakeUp_view::categoryThumbs, 0}, "makeUpThumb1.png", {383, 165}, Scale::Screen, kThumbZ, {&MakeUp_view::categoryPages, 0}},
+      {{&MakeUp_view::categoryThumbs, 1}, "makeUpThumb2.png", {734, 170}, Scale::Screen, kThumbZ, {&MakeUp_view::categoryPages, 0}},
+      {{&MakeUp_view::categoryThumbs, 2}, "makeUpThumb3.png", {349, 196}, Scale::Screen, kThumbZ, {&MakeUp_view::categoryPages, 1}},
+      {{&MakeUp_view::categoryThumbs, 3}, "makeUpThumb4.png", {734, 196}, Scale::Screen, kThumbZ, {&MakeUp_view::categoryPages, 1}},
+      {{&MakeUp_view::categoryThumbs, 4}, "makeUpThumb5.png", {383, 196}, Scale::Screen, kThumbZ, {&MakeUp_view::categoryPages, 2}},
+      {{&MakeUp_view::categoryThumbs, 5}, "makeUpThumb6.png", {734, 196}, Scale::Screen, kThumbZ, {&MakeUp_view::categoryPages, 2}},
+      {{&MakeUp_view::categoryThumbs, 6}, "makeUpThumb7.png", {383, 202}, Scale::Screen, kThumbZ, {&MakeUp_view::categoryPages, 3}},
+      {{&MakeUp_view::categoryThumbs, 7}, "makeUpThumb8.png", {734, 190}, Scale::Screen, kThumbZ, {&MakeUp_view::categoryPages, 3}},
+      {&MakeUp_view::sidePanel, "makeUp_SidePenal.png", {990, 476}, Scale::Screen, 20},
+  };
+  // clang-format on
+  ScreenKit::buildNodes(*this, kNodes);
+  bottomPanel->setScaleX(2.0f * POSX());
+  categoryStrip->runAction(engine::MoveTo::create(kStripSlide, {0.0f, 0.0f}));
 }
 
-void MakeUp_view::buildCategoryStrip() {
-  const engine::Color4B clear{0, 0, 0, 0};
-  RefPtr<engine::LayerColor> strip =
-      engine::LayerColor::create(clear, kPageCount * kPageWidth * POSX(), kStripHeight * POSY());
-  addChild(strip, kStripZ, kStripTag);
-  categoryStrip = strip.get();
-  for (int p = 0; p < kPageCount; ++p) {
-    RefPtr<engine::LayerColor> pageLayer =
-        engine::LayerColor::create(clear, kPageWidth * POSX(), kStripHeight * POSY());
-    pageLayer->setPosition(float(p) * kPageWidth * POSX(), 0.0f);
-    strip->addChild(pageLayer, kStripZ, kPageTag);
-    categoryPages[std::size_t(p)] = pageLayer.get();
-  }
-  strip->setPosition(-kPageCount * kPageWidth, 0.0f);
-  strip->runAction(engine::MoveTo::create(kStripSlide, {0.0f, 0.0f}));
-  for (int c = 0; c < kCategoryCount; ++c) {
-    const CategoryRow& row = kCategories[c];
-    RefPtr<Sprite> thumb = Sprite::create(ScreenKit::numbered("makeUpThumb%d.png", c + 1));
-    thumb->setPosition(design(row.thumbAt.x, row.thumbAt.y));
-    ScreenKit::setScreenScale(thumb.get());
-    categoryPages[std::size_t(row.page - 1)]->addChild(thumb, kThumbZ);
-    categoryThumbs[std::size_t(c)] = thumb.get();
-  }
-}
-
+// The girl as the shared choices left her.
 void MakeUp_view::buildCharacter() {
-  for (const CharacterRow& row : kCharacter) {
-    const int chosen = row.chosen ? *row.chosen : 0;
-    const bool patterned = row.pattern && chosen != 0;
-    RefPtr<Sprite> sprite =
-        Sprite::create(patterned ? ScreenKit::numbered(row.pattern, chosen) : row.plain);
-    sprite->setPosition(design(row.at.x, row.at.y));
-    ScreenKit::setScreenScale(sprite.get());
-    if (row.shown == Shown::Chosen) sprite->setVisible(chosen != 0);
-    if (row.shown == Shown::Bare) sprite->setVisible(chosen == 0);
-    addChild(sprite, row.z);
-    this->*row.field = sprite.get();
-  }
+  using ChosenLook::Shown;
+  // clang-format off
+  static const ChosenLook::Row<MakeUp_view> kGirl[] = {
+      {{&MakeUp_view::body, "makeUp_characterBody.png", {501, 203}, Scale::Screen, 1}, nullptr, nullptr},
+      {{&MakeUp_view::face, "makeUp_characterFace.png", {498, 504}, Scale::Screen, 1}, nullptr, nullptr},
+      {{&MakeUp_view::eyeWhiteLeft, "makeUp_L_Eye_White_Part.png", {430, 501}, Scale::Screen, 2}, nullptr, nullptr},
+      {{&MakeUp_view::eyeWhiteRight, "makeUp_R_Eye_White_Part.png", {578, 502}, Scale::Screen, 2}, nullptr, nullptr},
+      {{&MakeUp_view::eyeLeft, "makeUpEye_Ball.png", {431, 498}, Scale::Screen, 2}, "makeUp_Lence%d.png", &lance_var},
+      {{&MakeUp_view::eyeRight, "makeUpEye_Ball.png", {578, 497}, Scale::Screen, 2}, "makeUp_Lence%d.png", &lance_var},
+      {{&MakeUp_view::outlineLeft, "makeUp_OT_Left_Eyepart.png", {429, 505}, Scale::Screen, 2}, nullptr, nullptr},
+      {{&MakeUp_view::outlineRight, "makeUp_OT_Right_Eyepart.png", {582, 508}, Scale::Screen, 2}, nullptr, nullptr},
+      {{&MakeUp_view::bareLidLeft, "makeUp_L_Eye_Less.png", {426, 507}, Scale::Screen, 2}, nullptr, &eyeLesh_var, Shown::WhenNone},
+      {{&MakeUp_view::bareLidRight, "makeUp_R_Eye_Less.png", {582, 507}, Scale::Screen, 2}, nullptr, &eyeLesh_var, Shown::WhenNone},
+      {{&MakeUp_view::lashes, "makeUp_EyeLash1.png", {503, 517}, Scale::Screen, 2}, "makeUp_EyeLash%d.png", &eyeLesh_var, Shown::WhenChosen},
+      {{&MakeUp_view::hair, "makeUpHair10.png", {500, 458}, Scale::Screen, 3}, "makeUpHair%d.png", &hair_var},
+      {{&MakeUp_view::eyeShadow, "makeUp_EyeShadow1.png", {507, 507}, Scale::Screen, 1}, "makeUp_EyeShadow%d.png", &eyeShadow_var, Shown::WhenChosen},
+      {{&MakeUp_view::blusher, "makeUp_Blusher1.png", {499, 421}, Scale::Screen, 1}, "makeUp_Blusher%d.png", &blusher_var, Shown::WhenChosen},
+      {{&MakeUp_view::lips, "makeUp_Lips1.png", {500, 412}, Scale::Screen, 1}, "makeUp_Lips%d.png", &lips_var, Shown::WhenChosen},
+      {{&MakeUp_view::earRings, "makeUp_EarRing1.png", {501, 414}, Scale::Screen, 4}, "makeUp_EarRing%d.png", &earRing_var, Shown::WhenChosen},
+      {{&MakeUp_view::necklace, "makeUp_NeckLess1.png", {502, 299}, Scale::Screen, 1}, "makeUp_NeckLess%d.png", &nackLess_var, Shown::WhenChosen},
+  };
+  // clang-format on
+  ChosenLook::build(*this, kGirl, ChosenLook::Absent::Hidden);
+}
+
+// The page arrows: the previous one parked until a page is turned.
+void MakeUp_view::buildArrows() {
+  static const NodeRow<MakeUp_view> kArrows[] = {
+      {&MakeUp_view::nextButton, "Next_Button.png", {kNextAt.x, kNextAt.y}, Scale::Screen, kArrowZ},
+      {&MakeUp_view::prevButton, "Prev_Button.png", ScreenKit::kParkedPlace, Scale::Screen,
+       kArrowZ},
+  };
+  ScreenKit::buildNodes(*this, kArrows);
 }
 
 void MakeUp_view::createAllScroll() {
@@ -343,7 +280,6 @@ engine::MenuItem* MakeUp_view::getItem(Category c, int n) const { return itemPan
 
 int MakeUp_view::itemCount(Category c) const { return kCategories[c].count; }
 
-void MakeUp_view::startingtouchenable() { setTouchEnabled(true); }
 
 // ---------------------------------------------------------------------------------------------
 // Categories and items
@@ -378,14 +314,14 @@ void MakeUp_view::applyItem(Category c, engine::MenuItem* item) {
   ScreenKit::pulse(item, 0.9f, kPressSeconds);
   *kCategories[c].chosen = n;
   if (n == lastApplied[c]) {
-    audio().playEffect(kTap);
+    playEffect(kTap);
     takeOff(c);
     *kCategories[c].chosen = 0;
     lastApplied[c] = 0;
     return;
   }
   partical();
-  audio().playEffect(kTap);
+  playEffect(kTap);
   putOn(c, n);
   lastApplied[c] = n;
 }
@@ -435,7 +371,7 @@ bool MakeUp_view::turnPage(const PageTurn* turns, std::size_t count, const Sprit
     if (turn.arrow)
       (this->*turn.arrow)
           ->setPosition(turn.parks ? turn.arrowAt : design(turn.arrowAt.x, turn.arrowAt.y));
-    ScreenKit::lockTouches(this, kPageLock, &MakeUp_view::startingtouchenable);
+    lockTouches(kPageLock);
     return true;
   }
   return false;
@@ -475,9 +411,4 @@ void MakeUp_view::touchesEnded(const engine::TouchSet& touches) {
     categoryArmed = 0;
   }
   ScreenKit::logTouchPosition(reactions.getTouchPoint());
-}
-
-void MakeUp_view::keyBackClicked() {
-  audio().stopAllEffects();
-  engine::EngineContext::current()->director().replaceScene(levelscreen::scene());
 }

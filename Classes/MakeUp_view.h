@@ -4,10 +4,8 @@
 
 #include "CharacterReactions.h"
 #include "ItemPanel.h"
+#include "Screen.h"
 #include "core/Geometry.h"
-#include "core/Ref.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
 
 namespace engine {
 class LayerColor;
@@ -15,7 +13,6 @@ class MenuItem;
 class ScrollView;
 class Sprite;
 }  // namespace engine
-class SettingPanel;
 
 // The makeup activity: the girl in the middle, a strip of eight category pictures along the
 // bottom (two per page, with page arrows) and a tall item panel on the right. Tapping an item
@@ -23,16 +20,11 @@ class SettingPanel;
 // used she is ready and the settings panel opens. Choices live in the shared outfit variables,
 // so she looks the same on the next visit and in dress-up. The layer is squeezed horizontally
 // by the device's scale ratio; touches are worked in its own space.
-class MakeUp_view : public engine::Layer {
+class MakeUp_view : public Screen<MakeUp_view> {
  public:
   enum Category { Hair, Lenses, Lashes, Shadow, Blusher, Lips, EarRings, Necklace };
   static constexpr int kCategoryCount = 8;
   static constexpr int kPageCount = 4;
-  static constexpr int kMaxItems = 10;
-
-  // Null when the layer cannot be built.
-  static engine::RefPtr<MakeUp_view> create();
-  static engine::RefPtr<engine::Scene> scene();
 
   // Item methods, called by the item buttons.
   void HairMethod(engine::MenuItem* item);
@@ -46,7 +38,7 @@ class MakeUp_view : public engine::Layer {
 
   void createAllScroll();
   void hideAllScroll();
-  void startingtouchenable();
+  void startingtouchenable() { unlockTouches(); }
 
   // The girl's reactions (timed ones run from the scheduler).
   void DoEyeRotation() { reactions.followFinger(); }
@@ -62,11 +54,9 @@ class MakeUp_view : public engine::Layer {
   void touchesBegan(const engine::TouchSet& touches) override;
   void touchesMoved(const engine::TouchSet& touches) override;
   void touchesEnded(const engine::TouchSet& touches) override;
-  void keyBackClicked() override;
 
   // What the game shows, for tests and the headless runner.
   const CharacterReactions& getReactions() const { return reactions; }
-  SettingPanel* getSettingPanel() const { return settingPanel; }
   int getPage() const { return page; }
   int getArmedCategory() const { return categoryArmed ? armedCategory : 0; }
   int getLastApplied(Category c) const { return lastApplied[c]; }
@@ -95,10 +85,9 @@ class MakeUp_view : public engine::Layer {
   std::string className() const override { return "MakeUp_view"; }
 
  private:
-  struct CharacterRow;
+  friend class Screen<MakeUp_view>;
   struct CategoryRow;
   struct PageTurn;
-  static const CharacterRow kCharacter[];
   static const CategoryRow kCategories[kCategoryCount];
   static const PageTurn kNextTurns[];
   static const PageTurn kPrevTurns[];
@@ -106,7 +95,7 @@ class MakeUp_view : public engine::Layer {
   MakeUp_view();
   bool init();
   void buildDecoration();
-  void buildCategoryStrip();
+  void buildArrows();
   void buildCharacter();
   void buildPanel(Category c);
   void openCategory(Category c);
@@ -118,7 +107,6 @@ class MakeUp_view : public engine::Layer {
   void armCategory();
 
   CharacterReactions reactions;
-  SettingPanel* settingPanel = nullptr;
   int page = 1;
   engine::LayerColor* categoryStrip = nullptr;
   std::array<engine::LayerColor*, kPageCount> categoryPages{};

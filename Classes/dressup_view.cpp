@@ -1,21 +1,16 @@
 #include "dressup_view.h"
 
 #include <string>
-#include <tuple>
 
+#include "ChosenLook.h"
 #include "GameState.h"
 #include "GoogleAnalytics.h"
+#include "NodeTable.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
-#include "SoundAction.h"
-#include "actions/DelayTime.h"
-#include "actions/Sequence.h"
-#include "audio/AudioEngine.h"
+#include "Timeline.h"
 #include "core/Log.h"
 #include "demoClass.h"
-#include "levelscreen.h"
-#include "scene/Director.h"
-#include "scene/EngineContext.h"
 #include "scene/MenuItem.h"
 #include "scene/ScrollView.h"
 #include "scene/Sprite.h"
@@ -23,7 +18,8 @@
 using engine::RefPtr;
 using engine::Sprite;
 using engine::Vec2;
-using ScreenKit::design;
+using ScreenKit::NodeRow;
+using ScreenKit::Scale;
 
 namespace {
 
@@ -73,44 +69,11 @@ constexpr Vec2 kHairBandAt[dressup_view::kMaxWorn] = {{103, 152}, {94, 184},  {1
                                                       {14, 172},  {103, 191}, {16, 163},  {4, 168},
                                                       {123, 154}, {96, 174}};
 
-engine::AudioEngine& audio() { return engine::EngineContext::current()->audio(); }
-
 }  // namespace
 
 namespace {
 enum class Parent { Face, Body };
-enum class Shown { Always, Chosen, Bare };
 }  // namespace
-
-// One sprite of the made-up face: its field, the picture when nothing is chosen, the picture
-// pattern of the chosen item (null: always the plain one), the makeup choice it shows, where
-// (face units), z, and when it exists.
-struct dressup_view::FaceRow {
-  Sprite* dressup_view::*field;
-  const char* plain;
-  const char* pattern;
-  int* chosen;
-  Vec2 at;
-  int z;
-  Shown shown;
-};
-
-// clang-format off
-const dressup_view::FaceRow dressup_view::kFace[] = {
-    {&dressup_view::eyeShadow, nullptr, "Phase4_eyeShadow%d.png", &eyeShadow_var, {105, 91}, 0, Shown::Chosen},
-    {&dressup_view::eyeWhiteLeft, "dressup_L_Eye_White_Part.png", nullptr, nullptr, {63, 92}, 0, Shown::Always},
-    {&dressup_view::eyeWhiteRight, "dressup_R_Eye_White_Part.png", nullptr, nullptr, {144, 91}, 0, Shown::Always},
-    {&dressup_view::eyeLeft, "dressup_L_Eye_Ball.png", "Phase4_Lence%d.png", &lance_var, {63, 84}, 0, Shown::Always},
-    {&dressup_view::eyeRight, "dressup_R_Eye_Ball.png", "Phase4_Lence%d.png", &lance_var, {144, 84}, 0, Shown::Always},
-    {&dressup_view::eyePartLeft, "L_Eye_Part.png", nullptr, nullptr, {66, 91}, 0, Shown::Always},
-    {&dressup_view::eyePartRight, "R_Eye_Part.png", nullptr, nullptr, {145, 90}, 0, Shown::Always},
-    {&dressup_view::lashes, nullptr, "Phase4_EyeLesh%d.png", &eyeLesh_var, {104, 98}, 2, Shown::Chosen},
-    {&dressup_view::plainLashLeft, "dressup_L_Eye_Lash.png", nullptr, &eyeLesh_var, {63, 92}, 1, Shown::Bare},
-    {&dressup_view::plainLashRight, "dressup_R_Eye_Lash.png", nullptr, &eyeLesh_var, {144, 91}, 1, Shown::Bare},
-    {&dressup_view::blusher, nullptr, "Phase4_Blusher%d.png", &blusher_var, {103, 37}, 0, Shown::Chosen},
-    {&dressup_view::lips, nullptr, "Phase4_Lips%d.png", &lips_var, {102, 38}, 1, Shown::Chosen},
-};
-// clang-format on
 
 // One category: its shared choice, the worn item shown when none is chosen (0: none), the worn
 // sprites (picture pattern, count, parent, z, one place for all or a place per item), the item
@@ -165,37 +128,22 @@ const dressup_view::CategoryRow dressup_view::kCategories[kCategoryCount] = {
 };
 // clang-format on
 
-RefPtr<dressup_view> dressup_view::create() {
-  RefPtr<dressup_view> layer(new dressup_view());
-  if (!layer->init()) return nullptr;
-  return layer;
-}
-
-RefPtr<engine::Scene> dressup_view::scene() {
-  RefPtr<engine::Scene> scene = engine::Scene::create();
-  if (RefPtr<dressup_view> layer = create()) scene->addChild(layer);
-  return scene;
-}
-
 dressup_view::dressup_view() : reactions(kReactionTable) {}
 
 // ---------------------------------------------------------------------------------------------
 // Building
 
 bool dressup_view::init() {
+  static constexpr SoundStep kOpening[] = {{kOpeningDelay, kOpeningLine, kOpeningSeconds}};
   GoogleAnalytics::sendScreen(kScreenName);
   demoClass::ZorPromotion_ShowHomeScreenPopup(false);
   isMakeUp = false;
   setTouchEnabled(true);
   setKeypadEnabled(true);
-  RefPtr<SettingPanel> panel = SettingPanel::create();
-  if (!panel) return false;
-  addChild(panel, kSettingPanelZ);
-  settingPanel = panel.get();
+  if (!addSettingPanel(kSettingPanelZ)) return false;
   settingPanel->setScaleX(POSX() * 1.3f);
   settingPanel->setPositionX(44.0f);
-  runAction(engine::Sequence::create(engine::DelayTime::create(kOpeningDelay),
-                                     SoundAction::create(kOpeningLine, kOpeningSeconds)));
+  runAction(soundSequence(kOpening));
   buildDecoration();
   buildCharacter();
   for (void (dressup_view::*build)() :
@@ -208,51 +156,52 @@ bool dressup_view::init() {
   schedule(&dressup_view::settingbtnopen, 0.0f);
   reactions.startGlances();
   setScaleX(ScaleingRatio);
-  background->setScaleX(1.3f * POSX());
   return true;
 }
 
+// The background (1.3 times as wide, so that it still covers the squeezed screen), the side
+// panel and the column of category buttons.
 void dressup_view::buildDecoration() {
-  RefPtr<Sprite> bg = Sprite::create("dressup_I Pad Size.png");
-  bg->setPosition(design(512, 386));
-  ScreenKit::setScreenScale(bg.get());
-  addChild(bg, 1);
-  background = bg.get();
-  RefPtr<Sprite> side = Sprite::create("dressup_Side _penal.png");
-  side->setPosition(design(879, 439));
-  ScreenKit::setScreenScale(side.get());
-  addChild(side, 2);
-  sidePanel = side.get();
-  for (int k = 1; k <= kCategoryCount; ++k) {
-    RefPtr<Sprite> button = Sprite::create(ScreenKit::numbered(kButtonOff, k));
-    button->setPosition(design(944, 680.0f - 80.0f * float(k - 1)));
-    ScreenKit::setBaseScale(button.get());
-    addChild(button, 3);
-    categoryButtons[std::size_t(k - 1)] = button.get();
-  }
+  // clang-format off
+  static const NodeRow<dressup_view> kNodes[] = {
+      {&dressup_view::background, "dressup_I Pad Size.png", {512, 386}, Scale::Wide, 1},
+      {&dressup_view::sidePanel, "dressup_Side _penal.png", {879, 439}, Scale::Screen, 2},
+      {{&dressup_view::categoryButtons, 0}, "dressup_1_ButtonOFF.png", {944, 680}, Scale::Base, 3},
+      {{&dressup_view::categoryButtons, 1}, "dressup_2_ButtonOFF.png", {944, 600}, Scale::Base, 3},
+      {{&dressup_view::categoryButtons, 2}, "dressup_3_ButtonOFF.png", {944, 520}, Scale::Base, 3},
+      {{&dressup_view::categoryButtons, 3}, "dressup_4_ButtonOFF.png", {944, 440}, Scale::Base, 3},
+      {{&dressup_view::categoryButtons, 4}, "dressup_5_ButtonOFF.png", {944, 360}, Scale::Base, 3},
+      {{&dressup_view::categoryButtons, 5}, "dressup_6_ButtonOFF.png", {944, 280}, Scale::Base, 3},
+      {{&dressup_view::categoryButtons, 6}, "dressup_7_ButtonOFF.png", {944, 200}, Scale::Base, 3},
+  };
+  // clang-format on
+  ScreenKit::buildNodes(*this, kNodes);
 }
 
+// The girl: body and face, the makeup chosen in the makeup activity on the face (parts of no
+// chosen item are not built), then every worn sprite.
 void dressup_view::buildCharacter() {
-  for (auto [field, image, at] :
-       {std::tuple{&dressup_view::body, "dressup_body.png", Vec2{473, 338}},
-        std::tuple{&dressup_view::face, "dressup_Face.png", Vec2{468, 618}}}) {
-    RefPtr<Sprite> part = Sprite::create(image);
-    part->setPosition(design(at.x, at.y));
-    ScreenKit::setScreenScale(part.get());
-    addChild(part, kCharacterZ);
-    this->*field = part.get();
-  }
-  for (const FaceRow& row : kFace) {
-    const int chosen = row.chosen ? *row.chosen : 0;
-    if (row.shown == Shown::Chosen && chosen == 0) continue;
-    if (row.shown == Shown::Bare && chosen != 0) continue;
-    const bool patterned = row.pattern && chosen != 0;
-    RefPtr<Sprite> sprite =
-        Sprite::create(patterned ? ScreenKit::numbered(row.pattern, chosen) : row.plain);
-    sprite->setPosition(row.at);
-    face->addChild(sprite, row.z);
-    this->*row.field = sprite.get();
-  }
+  using ChosenLook::Shown;
+  using ScreenKit::local;
+  // clang-format off
+  static const ChosenLook::Row<dressup_view> kGirl[] = {
+      {{&dressup_view::body, "dressup_body.png", {473, 338}, Scale::Screen, kCharacterZ}, nullptr, nullptr},
+      {{&dressup_view::face, "dressup_Face.png", {468, 618}, Scale::Screen, kCharacterZ}, nullptr, nullptr},
+      {{&dressup_view::eyeShadow, nullptr, local(105, 91), Scale::Unit, 0, &dressup_view::face}, "Phase4_eyeShadow%d.png", &eyeShadow_var, Shown::WhenChosen},
+      {{&dressup_view::eyeWhiteLeft, "dressup_L_Eye_White_Part.png", local(63, 92), Scale::Unit, 0, &dressup_view::face}, nullptr, nullptr},
+      {{&dressup_view::eyeWhiteRight, "dressup_R_Eye_White_Part.png", local(144, 91), Scale::Unit, 0, &dressup_view::face}, nullptr, nullptr},
+      {{&dressup_view::eyeLeft, "dressup_L_Eye_Ball.png", local(63, 84), Scale::Unit, 0, &dressup_view::face}, "Phase4_Lence%d.png", &lance_var},
+      {{&dressup_view::eyeRight, "dressup_R_Eye_Ball.png", local(144, 84), Scale::Unit, 0, &dressup_view::face}, "Phase4_Lence%d.png", &lance_var},
+      {{&dressup_view::eyePartLeft, "L_Eye_Part.png", local(66, 91), Scale::Unit, 0, &dressup_view::face}, nullptr, nullptr},
+      {{&dressup_view::eyePartRight, "R_Eye_Part.png", local(145, 90), Scale::Unit, 0, &dressup_view::face}, nullptr, nullptr},
+      {{&dressup_view::lashes, nullptr, local(104, 98), Scale::Unit, 2, &dressup_view::face}, "Phase4_EyeLesh%d.png", &eyeLesh_var, Shown::WhenChosen},
+      {{&dressup_view::plainLashLeft, "dressup_L_Eye_Lash.png", local(63, 92), Scale::Unit, 1, &dressup_view::face}, nullptr, &eyeLesh_var, Shown::WhenNone},
+      {{&dressup_view::plainLashRight, "dressup_R_Eye_Lash.png", local(144, 91), Scale::Unit, 1, &dressup_view::face}, nullptr, &eyeLesh_var, Shown::WhenNone},
+      {{&dressup_view::blusher, nullptr, local(103, 37), Scale::Unit, 0, &dressup_view::face}, "Phase4_Blusher%d.png", &blusher_var, Shown::WhenChosen},
+      {{&dressup_view::lips, nullptr, local(102, 38), Scale::Unit, 1, &dressup_view::face}, "Phase4_Lips%d.png", &lips_var, Shown::WhenChosen},
+  };
+  // clang-format on
+  ChosenLook::build(*this, kGirl, ChosenLook::Absent::NotBuilt);
   for (int c = 0; c < kCategoryCount; ++c) buildWorn(Category(c));
 }
 
@@ -345,15 +294,15 @@ void dressup_view::applyItem(Category c, engine::MenuItem* item) {
   (this->*row.hideAll)();
   *row.chosen = n;
   if (n == lastApplied[c]) {
-    audio().playEffect(kTap);
+    playEffect(kTap);
     showWorn(c, row.plainItem);
     *row.chosen = 0;
     lastApplied[c] = 0;
     return;
   }
-  if (row.tapFirst) audio().playEffect(kTap);
+  if (row.tapFirst) playEffect(kTap);
   partical();
-  if (!row.tapFirst) audio().playEffect(kTap);
+  if (!row.tapFirst) playEffect(kTap);
   showWorn(c, n);
   lastApplied[c] = n;
 }
@@ -388,10 +337,5 @@ void dressup_view::touchesEnded(const engine::TouchSet& touches) {
   if (touches.empty()) return;
   reactions.trackTouch(touches.front(), false);
   StopEyeRotation();
-  ScreenKit::logTouchPosition(reactions.getTouchPoint());
-}
-
-void dressup_view::keyBackClicked() {
-  audio().stopAllEffects();
-  engine::EngineContext::current()->director().replaceScene(levelscreen::scene());
+  logTouchEnd(touches);
 }

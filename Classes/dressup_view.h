@@ -5,32 +5,25 @@
 
 #include "CharacterReactions.h"
 #include "ItemPanel.h"
+#include "Screen.h"
 #include "core/Geometry.h"
-#include "core/Ref.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
 
 namespace engine {
 class MenuItem;
 class ScrollView;
 class Sprite;
 }  // namespace engine
-class SettingPanel;
 
 // The dress-up activity: the full-figure girl left of the centre, wearing the makeup chosen in
 // the makeup activity, a column of seven category buttons on the right and an item panel beside
 // it. Tapping an item dresses her (the same item again takes it off) and she reacts; once every
 // category was used she is ready to meet her friends and the settings panel opens. Choices live
 // in the shared outfit variables. The layer is squeezed horizontally by the device's scale ratio.
-class dressup_view : public engine::Layer {
+class dressup_view : public Screen<dressup_view> {
  public:
   enum Category { Hair, HairBand, EarRings, Necklace, Dress, Shoes, Bag };
   static constexpr int kCategoryCount = 7;
   static constexpr int kMaxWorn = 10;
-
-  // Null when the layer cannot be built.
-  static engine::RefPtr<dressup_view> create();
-  static engine::RefPtr<engine::Scene> scene();
 
   // Item panels of categories 1..7, and hiding them all.
   void CreateScroll1() { createScroll(Hair); }
@@ -74,11 +67,9 @@ class dressup_view : public engine::Layer {
   void touchesBegan(const engine::TouchSet& touches) override;
   void touchesMoved(const engine::TouchSet& touches) override;
   void touchesEnded(const engine::TouchSet& touches) override;
-  void keyBackClicked() override;
 
   // What the game shows, for tests and the headless runner.
   const CharacterReactions& getReactions() const { return reactions; }
-  SettingPanel* getSettingPanel() const { return settingPanel; }
   int getLastApplied(Category c) const { return lastApplied[c]; }
   // Category button 1..7.
   engine::Sprite* getButton(int k) const { return categoryButtons.at(std::size_t(k - 1)); }
@@ -104,9 +95,8 @@ class dressup_view : public engine::Layer {
   std::string className() const override { return "dressup_view"; }
 
  private:
-  struct FaceRow;
+  friend class Screen<dressup_view>;
   struct CategoryRow;
-  static const FaceRow kFace[];
   static const CategoryRow kCategories[kCategoryCount];
 
   dressup_view();
@@ -122,7 +112,6 @@ class dressup_view : public engine::Layer {
   int visibleCategory() const;
 
   CharacterReactions reactions;
-  SettingPanel* settingPanel = nullptr;
   std::array<engine::Sprite*, kCategoryCount> categoryButtons{};
   std::array<ItemPanel, kCategoryCount> itemPanels{};
   std::array<std::vector<engine::Sprite*>, kCategoryCount> worn{};
