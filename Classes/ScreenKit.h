@@ -38,8 +38,9 @@ engine::RefPtr<engine::ActionInterval> pulseAction(engine::Vec2 peak, engine::Ve
 engine::Action* pulse(engine::Node* node, float factor = 1.1f, float seconds = 0.2f,
                       float delay = 0.0f);
 
-// Touches of the layer off now and back on `seconds` later through its member `unlock`
-// (which calls setTouchEnabled(true)); a pending unlock keeps its time.
+// The touch lock (ScreenBase::lockTouches for screens): touches of the layer off now and back on
+// `seconds` later through its member `unlock` (which calls setTouchEnabled(true)); a pending
+// unlock keeps its time.
 template <class L>
 void lockTouches(L* layer, float seconds, void (L::*unlock)()) {
   layer->setTouchEnabled(false);
