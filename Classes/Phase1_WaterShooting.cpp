@@ -12,8 +12,6 @@
 #include "ScreenKit.h"
 #include "SettingPanel.h"
 #include "SoundAction.h"
-#include "actions/Animate.h"
-#include "actions/Animation.h"
 #include "actions/DelayTime.h"
 #include "actions/FadeOut.h"
 #include "actions/MoveTo.h"
@@ -47,7 +45,6 @@ constexpr const char* kTimeOver = "the time is over .mp3";
 constexpr const char* kWonText = "winPopUp_You-Won-Text.png";
 constexpr const char* kLostText = "winPopUp_You-Lose-_Text.png";
 constexpr const char* kSprayFrame = "Phase1_WaterAnim%d.png";
-constexpr int kSprayFrames = 5;
 constexpr float kSpraySecondsPerFrame = 0.05f;
 constexpr float kRadToDeg = 57.29578f;
 constexpr int kOverlayZ = 100000;
@@ -100,19 +97,13 @@ RefPtr<engine::ActionInterval> candyBounce() {
 }
 
 // A one-frame animation that swaps a sprite's picture together with its size.
-RefPtr<engine::Animate> showPicture(const char* image) {
-  RefPtr<engine::Animation> animation = engine::Animation::create();
-  animation->addSpriteFrameWithFileName(image);
-  animation->setDelayPerUnit(0.1f);
-  return engine::Animate::create(animation);
+RefPtr<engine::ActionInterval> showPicture(const char* image) {
+  return ScreenKit::frameAnimation({image}, 0.1f);
 }
 
-RefPtr<engine::Animate> sprayAnimation() {
-  RefPtr<engine::Animation> animation = engine::Animation::create();
-  for (int i = 1; i <= kSprayFrames; ++i)
-    animation->addSpriteFrameWithFileName(numbered(kSprayFrame, i));
-  animation->setDelayPerUnit(kSpraySecondsPerFrame);
-  return engine::Animate::create(animation);
+RefPtr<engine::ActionInterval> sprayAnimation() {
+  return ScreenKit::frameAnimation(ScreenKit::numberedPictures(kSprayFrame, {1, 2, 3, 4, 5}),
+                                   kSpraySecondsPerFrame);
 }
 
 }  // namespace

@@ -6,8 +6,7 @@
 #include "core/Log.h"
 
 void ScreenBase::lockTouches(float seconds) {
-  setTouchEnabled(false);
-  scheduleOnce(&ScreenBase::unlockTouches, seconds);
+  ScreenKit::lockTouches(this, seconds, &ScreenBase::unlockTouches);
 }
 
 void ScreenBase::relockTouches(float seconds) {

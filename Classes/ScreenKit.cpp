@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "actions/Animate.h"
+#include "actions/Animation.h"
 #include "actions/DelayTime.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
@@ -113,6 +115,20 @@ bool touchesRect(const engine::Node* node, const engine::Rect& rectInParent) {
   if (!node) return false;
   const engine::Rect box = node->boundingBox();
   return hasArea(box) && box.intersectsRect(rectInParent);
+}
+
+engine::RefPtr<engine::ActionInterval> frameAnimation(const std::vector<std::string>& pictures,
+                                                      float secondsPerFrame) {
+  engine::RefPtr<engine::Animation> animation = engine::Animation::create();
+  for (const std::string& picture : pictures) animation->addSpriteFrameWithFileName(picture);
+  animation->setDelayPerUnit(secondsPerFrame);
+  return engine::Animate::create(animation);
+}
+
+std::vector<std::string> numberedPictures(const char* pattern, std::initializer_list<int> numbers) {
+  std::vector<std::string> pictures;
+  for (int number : numbers) pictures.push_back(numbered(pattern, number));
+  return pictures;
 }
 
 void swapPicture(engine::Sprite* sprite, const std::string& imageFile) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "GameState.h"
 #include "ParticleNode.h"
@@ -42,8 +44,9 @@ engine::RefPtr<engine::ActionInterval> pulseAction(engine::Vec2 peak, engine::Ve
 engine::Action* pulse(engine::Node* node, float factor = 1.1f, float seconds = 0.2f,
                       float delay = 0.0f);
 
-// Touches of the layer off now and back on `seconds` later through its member `unlock`
-// (which calls setTouchEnabled(true)); a pending unlock keeps its time.
+// The touch lock (ScreenBase::lockTouches for screens): touches of the layer off now and back on
+// `seconds` later through its member `unlock` (which calls setTouchEnabled(true)); a pending
+// unlock keeps its time.
 template <class L>
 void lockTouches(L* layer, float seconds, void (L::*unlock)()) {
   layer->setTouchEnabled(false);
@@ -93,5 +96,12 @@ std::string numbered(const char* pattern, int number);
 // The developer aid at a touch end: the point as "ccp(POSX*%2.0f,POSY*%2.0f)" between two lines
 // of 44 "=".
 void logTouchPosition(engine::Vec2 point);
+
+// A frame animation through the pictures in order, `secondsPerFrame` each; the last frame stays.
+// A picture that does not load shows as an empty frame.
+engine::RefPtr<engine::ActionInterval> frameAnimation(const std::vector<std::string>& pictures,
+                                                      float secondsPerFrame);
+// The pictures of a numbered pattern ("eye_%d.png") for the numbers in order (1, 2, 3, 2, 1).
+std::vector<std::string> numberedPictures(const char* pattern, std::initializer_list<int> numbers);
 
 }  // namespace ScreenKit
