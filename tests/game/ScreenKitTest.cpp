@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "EngineTest.h"
 #include "GameState.h"
 #include "ScreenKit.h"
@@ -126,6 +129,25 @@ TEST_F(ScreenKitTest, FrameAnimationsShowEachPictureInTurnAndKeepTheLast) {
   EXPECT_EQ(flower->getTexture()->name(), "level_flower3.png");
   advance(1.0);
   EXPECT_EQ(flower->getTexture()->name(), "level_flower3.png");
+}
+
+// A swap keeps the sprite's size; a picture that fails to load leaves the old one.
+TEST_F(ScreenKitTest, SwappedPicturesKeepTheSpritesSize) {
+  auto eye = engine::Sprite::create("makeUpEye_Ball.png");
+  const engine::Size size = eye->getContentSize();
+  ScreenKit::swapPicture(eye.get(), ScreenKit::numbered("makeUp_Lence%d.png", 3));
+  EXPECT_EQ(eye->getTexture()->name(), "makeUp_Lence3.png");
+  EXPECT_EQ(eye->getContentSize(), size);
+  ScreenKit::swapPicture(eye.get(), "no such picture.png");
+  EXPECT_EQ(eye->getTexture()->name(), "makeUp_Lence3.png");
+  ScreenKit::swapPicture(nullptr, "makeUp_Lence3.png");
+}
+
+TEST_F(ScreenKitTest, TheTouchPositionLinesForDevelopers) {
+  clearLog();
+  ScreenKit::logTouchPosition({612.4f, 33.6f});
+  const std::string rule(44, '=');
+  EXPECT_EQ(logLines(), (std::vector<std::string>{rule, "ccp(POSX*612,POSY*34)", rule}));
 }
 
 }  // namespace
