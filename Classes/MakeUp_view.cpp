@@ -72,24 +72,25 @@ constexpr CharacterReactions::Spot kSpots[MakeUp_view::kCategoryCount] = {
     {{507, 295}, 0.5f, false, {}, 0.0f},         // necklace
 };
 
-const CharacterReactions::Table kReactionTable{0.0165f,
-                                               true,
-                                               false,
-                                               kPraiseLines,
-                                               kSpots,
-                                               &islevelsettingpanal,
-                                               &isresetsettingpanal,
-                                               "aha my make up is don .mp3"};
+// The makeup row of the girl's table of differences.
+const CharacterReactions::Table kReactionTable{
+    .eyeFactor = 0.0165f,
+    .followInLayerSpace = true,
+    .particleScreenScale = false,
+    .praiseLines = kPraiseLines,
+    .spots = kSpots,
+    .levelFlag = &islevelsettingpanal,
+    .resetFlag = &isresetsettingpanal,
+    .finishLine = "aha my make up is don .mp3",
+};
 
 }  // namespace
 
-// One category: its picture in the strip, the shared choice, the item list (picture pattern,
-// count, y(n) = yBase + yStep · n, content height, the y the items rise from), the prompt, the
-// item method, and what wearing an item changes: the slot's sprites take the item's picture; off,
-// they take the plain picture or hide; `covered` sprites hide while an item is on.
+// One category: the shared choice, the item list (picture pattern, count, y(n) = yBase + yStep ·
+// n, content height, the y the items rise from), the prompt, the item method, and what wearing an
+// item changes: the slot's sprites take the item's picture; off, they take the plain picture or
+// hide; `covered` sprites hide while an item is on.
 struct MakeUp_view::CategoryRow {
-  int page;
-  Vec2 thumbAt;
   int* chosen;
   const char* itemPicture;
   int count;
@@ -109,29 +110,29 @@ struct MakeUp_view::CategoryRow {
 
 // clang-format off
 const MakeUp_view::CategoryRow MakeUp_view::kCategories[kCategoryCount] = {
-    {1, {383, 165}, &hair_var, "makeU_hairThumb%d.png", 9, -70, 120, 1070, -1093,
+    {&hair_var, "makeU_hairThumb%d.png", 9, -70, 120, 1070, -1093,
      "time to do some hair style .mp3", &MakeUp_view::HairMethod,
      {&MakeUp_view::hair, nullptr}, "makeUpHair%d.png", "makeUpHair10.png", {}, "set object 1", "set object 0"},
-    {1, {734, 170}, &lance_var, "makeUp_LanceThumb%d.png", 10, 1200, -115, 1140, -1140,
+    {&lance_var, "makeUp_LanceThumb%d.png", 10, 1200, -115, 1140, -1140,
      "i wish to change the eye lances .mp3", &MakeUp_view::LanceMethod,
      {&MakeUp_view::eyeLeft, &MakeUp_view::eyeRight}, "makeUp_Lence%d.png", "makeUpEye_Ball.png", {}, nullptr, nullptr},
-    {2, {349, 196}, &eyeLesh_var, "makeU_EeyLeshThumb%d.png", 10, 1200, -115, 1130, -1130,
+    {&eyeLesh_var, "makeU_EeyLeshThumb%d.png", 10, 1200, -115, 1130, -1130,
      "time to apply the eye mask .mp3", &MakeUp_view::EyeLeshMethod,
      {&MakeUp_view::lashes, nullptr}, "makeUp_EyeLash%d.png", nullptr,
      {&MakeUp_view::bareLidLeft, &MakeUp_view::bareLidRight}, nullptr, nullptr},
-    {2, {734, 196}, &eyeShadow_var, "makeU_EyeShadowThumb%d.png", 10, 1220, -117, 1155, -1155,
+    {&eyeShadow_var, "makeU_EyeShadowThumb%d.png", 10, 1220, -117, 1155, -1155,
      "time to apply some eye shadow .mp3", &MakeUp_view::EyeShadowMethod,
      {&MakeUp_view::eyeShadow, nullptr}, "makeUp_EyeShadow%d.png", nullptr, {}, nullptr, nullptr},
-    {3, {383, 196}, &blusher_var, "makeU_BlusherColorThumb%d.png", 10, 1200, -115, 1130, -1130,
+    {&blusher_var, "makeU_BlusherColorThumb%d.png", 10, 1200, -115, 1130, -1130,
      "let me apply some blusher.mp3", &MakeUp_view::BlusherMethod,
      {&MakeUp_view::blusher, nullptr}, "makeUp_Blusher%d.png", nullptr, {}, nullptr, nullptr},
-    {3, {734, 196}, &lips_var, "makeU_LipsThumb%d.png", 10, 1200, -115, 1130, -1130,
+    {&lips_var, "makeU_LipsThumb%d.png", 10, 1200, -115, 1130, -1130,
      "i wish to do some lips stick .mp3", &MakeUp_view::LipsMethod,
      {&MakeUp_view::lips, nullptr}, "makeUp_Lips%d.png", nullptr, {}, nullptr, nullptr},
-    {4, {383, 202}, &earRing_var, "makeU_EarRingThumb%d.png", 10, 1220, -117, 1150, -1150,
+    {&earRing_var, "makeU_EarRingThumb%d.png", 10, 1220, -117, 1150, -1150,
      "time to choose some earrings .mp3", &MakeUp_view::EarRingMethod,
      {&MakeUp_view::earRings, nullptr}, "makeUp_EarRing%d.png", nullptr, {}, nullptr, nullptr},
-    {4, {734, 190}, &nackLess_var, "makeU_NacklessThumb%d.png", 10, 1200, -115, 1150, -1130,
+    {&nackLess_var, "makeU_NacklessThumb%d.png", 10, 1200, -115, 1150, -1130,
      "i wish to wear a matching neckless .mp3", &MakeUp_view::NecklessMethod,
      {&MakeUp_view::necklace, nullptr}, "makeUp_NeckLess%d.png", nullptr, {}, nullptr, nullptr},
 };
@@ -279,7 +280,6 @@ engine::ScrollView* MakeUp_view::getItemPanel(Category c) const { return itemPan
 engine::MenuItem* MakeUp_view::getItem(Category c, int n) const { return itemPanels[c].item(n); }
 
 int MakeUp_view::itemCount(Category c) const { return kCategories[c].count; }
-
 
 // ---------------------------------------------------------------------------------------------
 // Categories and items

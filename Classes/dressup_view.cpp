@@ -52,14 +52,17 @@ constexpr CharacterReactions::Spot kSpots[dressup_view::kCategoryCount] = {
     {{332, 385}, 0.0f, false, {}, 0.0f},         // bag
 };
 
-const CharacterReactions::Table kReactionTable{0.0085f,
-                                               false,
-                                               true,
-                                               kPraiseLines,
-                                               kSpots,
-                                               &isdressuplevelsettingpanal,
-                                               &isdressupresetsettingpanal,
-                                               "i am so exited to meet my friends now .mp3"};
+// The dress-up row of the girl's table of differences.
+const CharacterReactions::Table kReactionTable{
+    .eyeFactor = 0.0085f,
+    .followInLayerSpace = false,
+    .particleScreenScale = true,
+    .praiseLines = kPraiseLines,
+    .spots = kSpots,
+    .levelFlag = &isdressuplevelsettingpanal,
+    .resetFlag = &isdressupresetsettingpanal,
+    .finishLine = "i am so exited to meet my friends now .mp3",
+};
 
 // Face coordinates of hair style and hair accessory n (1..10).
 constexpr Vec2 kHairAt[dressup_view::kMaxWorn] = {{106, 60}, {105, 107}, {99, 110}, {99, 110},
