@@ -465,38 +465,12 @@ TEST_F(MakeUp_viewTest, TouchesAndEyesWorkInTheSqueezedLayersSpace) {
   EXPECT_EQ(lance_var, 9);
 }
 
-// The frame at each device size is the unsqueezed frame shrunk about the centre column.
-struct SqueezeCase {
-  const char* name;
-  engine::Size pixels;
-  float ratio;
-};
-
-void PrintTo(const SqueezeCase& c, std::ostream* os) { *os << c.name; }
+using screenprobe::SqueezeCase;
 
 class MakeUp_viewSqueeze : public MakeUp_viewTest,
                            public ::testing::WithParamInterface<SqueezeCase> {};
 
-// Share of sampled pixels of `squeezed` that match `plain` read at the column the ratio maps to.
-double matchingShare(const engine::Image& squeezed, const engine::Image& plain, float ratio) {
-  const int w = squeezed.width, h = squeezed.height;
-  const float centre = w / 2.0f;
-  int matches = 0, samples = 0;
-  for (int y = 8; y < h - 8; y += 23) {
-    for (int x = 8; x < w - 8; x += 17) {
-      const int source = int(std::lround(centre + (x + 0.5f - centre) / ratio - 0.5f));
-      if (source < 0 || source >= w) continue;
-      ++samples;
-      const std::uint32_t a = squeezed.at(x, y), b = plain.at(source, y);
-      int diff = 0;
-      for (int shift = 0; shift < 32; shift += 8)
-        diff = std::max(diff, std::abs(int((a >> shift) & 255u) - int((b >> shift) & 255u)));
-      matches += diff <= 40;
-    }
-  }
-  return samples ? double(matches) / samples : 0.0;
-}
-
+// The frame at each device size is the unsqueezed frame shrunk about the centre column.
 TEST_P(MakeUp_viewSqueeze, TheLayerIsDrawnSqueezedAndCentred) {
   const SqueezeCase& c = GetParam();
   ASSERT_TRUE(boot("en", c.pixels));
@@ -507,17 +481,12 @@ TEST_P(MakeUp_viewSqueeze, TheLayerIsDrawnSqueezedAndCentred) {
   view->setScaleX(1.0f);
   const engine::Image plain = entry().frame();
   ASSERT_EQ(squeezed.width, int(c.pixels.width));
-  EXPECT_GT(matchingShare(squeezed, plain, c.ratio), 0.9);
-  EXPECT_LT(matchingShare(squeezed, plain, 1.0f), 0.8);
-  if (const char* dir = std::getenv("VELLAMOOR_SHOT_DIR"); dir && *dir) {
-    std::filesystem::create_directories(dir);
-    engine::Screenshot::save(squeezed, std::string(dir) + "/makeup-" + c.name + ".png");
-  }
+  EXPECT_GT(screenprobe::squeezedShare(squeezed, plain, c.ratio), 0.9);
+  EXPECT_LT(screenprobe::squeezedShare(squeezed, plain, 1.0f), 0.8);
+  screenprobe::saveShot(squeezed, std::string("makeup-") + c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, MakeUp_viewSqueeze,
-                         ::testing::Values(SqueezeCase{"1280x720", {1280, 720}, 0.8f},
-                                           SqueezeCase{"1280x800", {1280, 800}, 0.85f}),
+INSTANTIATE_TEST_SUITE_P(Devices, MakeUp_viewSqueeze, ::testing::ValuesIn(screenprobe::kDevices),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

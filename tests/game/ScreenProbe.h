@@ -1,10 +1,17 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/Geometry.h"
+#include "core/Image.h"
+#include "render/Screenshot.h"
 #include "scene/Node.h"
 #include "scene/Sprite.h"
 
@@ -24,6 +31,46 @@ inline engine::Vec2 onScreen(const engine::Node* node) {
 
 inline int countOf(const std::vector<std::string>& played, const std::string& file) {
   return int(std::count(played.begin(), played.end(), file));
+}
+
+// A device screen and the squeeze its size gets at launch.
+struct SqueezeCase {
+  const char* name;
+  engine::Size pixels;
+  float ratio;
+};
+inline void PrintTo(const SqueezeCase& c, std::ostream* os) { *os << c.name; }
+inline constexpr SqueezeCase kDevices[] = {{"1280x720", {1280, 720}, 0.8f},
+                                           {"1280x800", {1280, 800}, 0.85f}};
+
+// Share of sampled pixels of `squeezed` that match `plain` read at the column a horizontal
+// squeeze by `ratio` about the centre column maps them to.
+inline double squeezedShare(const engine::Image& squeezed, const engine::Image& plain,
+                            float ratio) {
+  const int w = squeezed.width, h = squeezed.height;
+  const float centre = float(w) / 2.0f;
+  int matches = 0, samples = 0;
+  for (int y = 8; y < h - 8; y += 23) {
+    for (int x = 8; x < w - 8; x += 17) {
+      const int source = int(std::lround(centre + (float(x) + 0.5f - centre) / ratio - 0.5f));
+      if (source < 0 || source >= w) continue;
+      ++samples;
+      const std::uint32_t a = squeezed.at(x, y), b = plain.at(source, y);
+      int diff = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        diff = std::max(diff, std::abs(int((a >> shift) & 255u) - int((b >> shift) & 255u)));
+      matches += diff <= 40;
+    }
+  }
+  return samples ? double(matches) / samples : 0.0;
+}
+
+// Writes the picture as NAME.png into VELLAMOOR_SHOT_DIR when that names a folder.
+inline void saveShot(const engine::Image& frame, const std::string& name) {
+  const char* dir = std::getenv("VELLAMOOR_SHOT_DIR");
+  if (!dir || !*dir) return;
+  std::filesystem::create_directories(dir);
+  engine::Screenshot::save(frame, std::string(dir) + "/" + name + ".png");
 }
 
 }  // namespace screenprobe

@@ -9,6 +9,7 @@
 #include "ScreenKit.h"
 #include "ScreenProbe.h"
 #include "SettingPanel.h"
+#include "core/Image.h"
 #include "dressup_view.h"
 #include "mainscreen.h"
 #include "scene/MenuItem.h"
@@ -297,5 +298,30 @@ TEST_F(dressup_viewTest, TheEyesFollowTheFingerInFaceUnits) {
   EXPECT_EQ(view->getEyeRight()->getPosition(), home);
   EXPECT_TRUE(logContains("ccp(POSX*612,POSY*334)"));
 }
+
+// ---------------------------------------------------------------------------------------------
+// The squeeze
+
+using screenprobe::SqueezeCase;
+
+class dressup_viewSqueeze : public dressup_viewTest,
+                            public ::testing::WithParamInterface<SqueezeCase> {};
+
+// The frame at each device size is the unsqueezed frame shrunk about the centre column.
+TEST_P(dressup_viewSqueeze, TheLayerIsDrawnSqueezedAndCentred) {
+  const SqueezeCase& c = GetParam();
+  ASSERT_TRUE(boot("en", c.pixels));
+  build();
+  advance(2.0);
+  const engine::Image squeezed = entry().frame();
+  view->setScaleX(1.0f);
+  const engine::Image plain = entry().frame();
+  EXPECT_GT(screenprobe::squeezedShare(squeezed, plain, c.ratio), 0.9);
+  EXPECT_LT(screenprobe::squeezedShare(squeezed, plain, 1.0f), 0.8);
+  screenprobe::saveShot(squeezed, std::string("dressup-") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, dressup_viewSqueeze, ::testing::ValuesIn(screenprobe::kDevices),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
