@@ -66,11 +66,8 @@ class MakeUp_viewTest : public gametest::GameTest {
   }
   // Scrolls the item into the panel's view and taps it.
   void tapItem(C c, int n) {
-    engine::ScrollView* panel = view->getItemPanel(c);
     engine::MenuItem* item = view->getItem(c, n);
-    const float y = item->getParent()->getPositionY();
-    const float offset = std::clamp(240.0f - y, panel->minOffsetY(), 0.0f);
-    panel->setContentOffset({0.0f, offset});
+    screenprobe::scrollTo(view->getItemPanel(c), item);
     tap(onScreen(item));
   }
   void openAndTap(C c, int n) {
@@ -80,12 +77,7 @@ class MakeUp_viewTest : public gametest::GameTest {
   }
 
   int playCount(const std::string& file) { return screenprobe::countOf(effectFilesPlayed(), file); }
-  int burstsOnLayer() {
-    int count = 0;
-    for (const auto& child : view->getChildren())
-      count += ScreenKit::particleFile(child.get()) == "ToolCompleteParticle.plist";
-    return count;
-  }
+  int burstsOnLayer() { return screenprobe::burstsOn(view); }
 
   MakeUp_view* view = nullptr;
 };

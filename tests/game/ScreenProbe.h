@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ScreenKit.h"
 #include "core/Geometry.h"
 #include "core/Image.h"
 #include "render/Screenshot.h"
 #include "scene/Node.h"
+#include "scene/ScrollView.h"
 #include "scene/Sprite.h"
 
 // Small readers of what a screen shows, for the screens' tests.
@@ -31,6 +33,22 @@ inline engine::Vec2 onScreen(const engine::Node* node) {
 
 inline int countOf(const std::vector<std::string>& played, const std::string& file) {
   return int(std::count(played.begin(), played.end(), file));
+}
+
+// Scrolls the panel so that the item (in a menu of its content) sits mid-view, as far as the
+// list goes.
+inline void scrollTo(engine::ScrollView* panel, const engine::Node* item) {
+  const float y = item->getParent()->getPositionY();
+  const float mid = panel->getViewSize().height / 2.0f;
+  panel->setContentOffset({0.0f, std::clamp(mid - y, panel->minOffsetY(), 0.0f)});
+}
+
+// The item bursts ("ToolCompleteParticle.plist") among the layer's children.
+inline int burstsOn(const engine::Node* layer) {
+  int count = 0;
+  for (const auto& child : layer->getChildren())
+    count += ScreenKit::particleFile(child.get()) == "ToolCompleteParticle.plist";
+  return count;
 }
 
 // A device screen and the squeeze its size gets at launch.

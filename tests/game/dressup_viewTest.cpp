@@ -36,10 +36,8 @@ class dressup_viewTest : public gametest::GameTest {
   void openCategory(C c) { tap(onScreen(view->getButton(c + 1))); }
   // Scrolls the item into the panel's view and taps it.
   void tapItem(C c, int n) {
-    engine::ScrollView* panel = view->getItemPanel(c);
     engine::MenuItem* item = view->getItem(c, n);
-    const float y = item->getParent()->getPositionY();
-    panel->setContentOffset({0.0f, std::clamp(280.0f - y, panel->minOffsetY(), 0.0f)});
+    screenprobe::scrollTo(view->getItemPanel(c), item);
     tap(onScreen(item));
   }
   void openAndTap(C c, int n) {
@@ -48,12 +46,7 @@ class dressup_viewTest : public gametest::GameTest {
     tapItem(c, n);
   }
   int playCount(const std::string& file) { return screenprobe::countOf(effectFilesPlayed(), file); }
-  int burstsOnLayer() {
-    int count = 0;
-    for (const auto& child : view->getChildren())
-      count += ScreenKit::particleFile(child.get()) == "ToolCompleteParticle.plist";
-    return count;
-  }
+  int burstsOnLayer() { return screenprobe::burstsOn(view); }
 
   dressup_view* view = nullptr;
 };
