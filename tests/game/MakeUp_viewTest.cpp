@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CharacterScreenTest.h"
 #include "GameState.h"
 #include "GameTest.h"
 #include "MakeUp_view.h"
@@ -33,14 +34,8 @@ using C = MakeUp_view::Category;
 using screenprobe::onScreen;
 using screenprobe::pictureOf;
 
-class MakeUp_viewTest : public gametest::GameTest {
+class MakeUp_viewTest : public CharacterScreenTest<MakeUp_view> {
  protected:
-  MakeUp_view* build() {
-    auto scene = MakeUp_view::scene();
-    runScene(scene);
-    view = dynamic_cast<MakeUp_view*>(scene->getChildren().at(0).get());
-    return view;
-  }
   // Built, touches on and the strip in place.
   MakeUp_view* buildAndSettle() {
     build();
@@ -51,7 +46,7 @@ class MakeUp_viewTest : public gametest::GameTest {
   void tapLayer(Vec2 layerPoint) { tap(view->convertToWorldSpace(layerPoint)); }
 
   // Turns the strip to the category's page and taps its picture; the items rise in 1.5 s.
-  void openCategory(C c) {
+  void openCategory(C c) override {
     const int wanted = c / 2 + 1;
     while (view->getPage() < wanted) {
       tap(onScreen(view->getNextButton()));
@@ -64,22 +59,6 @@ class MakeUp_viewTest : public gametest::GameTest {
     const Sprite* thumb = view->getThumb(c + 1);
     tapLayer(ScreenKit::design(thumb->getPositionX(), thumb->getPositionY()));
   }
-  // Scrolls the item into the panel's view and taps it.
-  void tapItem(C c, int n) {
-    engine::MenuItem* item = view->getItem(c, n);
-    screenprobe::scrollTo(view->getItemPanel(c), item);
-    tap(onScreen(item));
-  }
-  void openAndTap(C c, int n) {
-    openCategory(c);
-    advance(1.6);
-    tapItem(c, n);
-  }
-
-  int playCount(const std::string& file) { return screenprobe::countOf(effectFilesPlayed(), file); }
-  int burstsOnLayer() { return screenprobe::burstsOn(view); }
-
-  MakeUp_view* view = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CharacterScreenTest.h"
 #include "GameState.h"
 #include "GameTest.h"
 #include "ScreenKit.h"
@@ -24,31 +25,10 @@ using screenprobe::onScreen;
 using screenprobe::pictureOf;
 using C = dressup_view::Category;
 
-class dressup_viewTest : public gametest::GameTest {
+class dressup_viewTest : public CharacterScreenTest<dressup_view> {
  protected:
-  dressup_view* build() {
-    auto scene = dressup_view::scene();
-    runScene(scene);
-    view = dynamic_cast<dressup_view*>(scene->getChildren().at(0).get());
-    return view;
-  }
   // Opens the category by its button; its items rise in 1.5 s.
-  void openCategory(C c) { tap(onScreen(view->getButton(c + 1))); }
-  // Scrolls the item into the panel's view and taps it.
-  void tapItem(C c, int n) {
-    engine::MenuItem* item = view->getItem(c, n);
-    screenprobe::scrollTo(view->getItemPanel(c), item);
-    tap(onScreen(item));
-  }
-  void openAndTap(C c, int n) {
-    openCategory(c);
-    advance(1.6);
-    tapItem(c, n);
-  }
-  int playCount(const std::string& file) { return screenprobe::countOf(effectFilesPlayed(), file); }
-  int burstsOnLayer() { return screenprobe::burstsOn(view); }
-
-  dressup_view* view = nullptr;
+  void openCategory(C c) override { tap(onScreen(view->getButton(c + 1))); }
 };
 
 // ---------------------------------------------------------------------------------------------
