@@ -6,6 +6,7 @@
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "LanguageTable.h"
+#include "SettingsKeys.h"
 #include "SplashScreen.h"
 #include "demoClass.h"
 #include "platform/SettingsStore.h"
@@ -57,9 +58,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   restoreLanguage();
 
   engine::SettingsStore& settings = context().settings();
-  settings.setFloatForKey("Scale_Ratio", 1.0f);
+  settings.setFloatForKey(SettingsKeys::kScaleRatio, 1.0f);
   settings.flush();
-  settings.setBoolForKey("Ad_Gravity_Bottom", true);
+  settings.setBoolForKey(SettingsKeys::kAdGravityBottom, true);
   settings.flush();
 
   demoClass::ZorPromotion_ShowHomeScreenPopup(false);

@@ -5,9 +5,10 @@
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "LanguageTable.h"
+#include "Navigation.h"
 #include "ScreenKit.h"
+#include "SettingsKeys.h"
 #include "demoClass.h"
-#include "mainscreen.h"
 #include "platform/SettingsStore.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
@@ -146,6 +147,5 @@ void LanguageSelection::pickLanguage(int id) {
   LanguageTable::storeChoice(context().settings(), id);
   setPosition(kClosedPosition);
   demoClass::My_LanguageCodeIs(id);
-  auto next = mainscreen::scene();
-  if (next) context().director().replaceScene(next);
+  Navigation::toMainScreen();
 }

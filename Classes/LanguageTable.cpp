@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 
+#include "SettingsKeys.h"
 #include "core/Log.h"
 #include "platform/SettingsStore.h"
 
@@ -66,11 +67,11 @@ const char* titleImageForGameId(int gameId) {
 }
 
 std::optional<int> storedChoice(const engine::SettingsStore& settings) {
-  if (!settings.getBoolForKey("IsLocalAppLanguage", false)) return std::nullopt;
+  if (!settings.getBoolForKey(SettingsKeys::kIsLocalAppLanguage, false)) return std::nullopt;
   constexpr int kAbsent = -1;
-  const int id = settings.getIntegerForKey("MyMultiLanguageID", kAbsent);
+  const int id = settings.getIntegerForKey(SettingsKeys::kMyMultiLanguageID, kAbsent);
   if (id >= 0 && id < kGameLanguageCount) return id;
-  if (settings.values().count("MyMultiLanguageID") == 0) {
+  if (settings.values().count(SettingsKeys::kMyMultiLanguageID) == 0) {
     engine::log("Language: a stored pick without a language id; using the device language");
   } else {
     engine::log("Language: stored language id %d is not one of 0-%d; using the device language", id,
@@ -80,8 +81,8 @@ std::optional<int> storedChoice(const engine::SettingsStore& settings) {
 }
 
 void storeChoice(engine::SettingsStore& settings, int gameId) {
-  settings.setBoolForKey("IsLocalAppLanguage", true);
-  settings.setIntegerForKey("MyMultiLanguageID", gameId);
+  settings.setBoolForKey(SettingsKeys::kIsLocalAppLanguage, true);
+  settings.setIntegerForKey(SettingsKeys::kMyMultiLanguageID, gameId);
   settings.flush();
 }
 

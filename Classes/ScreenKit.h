@@ -1,16 +1,24 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "GameState.h"
-#include "actions/Action.h"
+#include "ParticleNode.h"
+#include "SkeletonNode.h"
 #include "core/Geometry.h"
 #include "core/Ref.h"
+#include "scene/Action.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
 
 // Patterns every screen repeats: design positions, the scale rules, the button pulse, touch
 // locks and parking out of play. Append new helpers; never change the meaning of existing ones.
+namespace engine {
+class Sprite;
+}  // namespace engine
+
 namespace ScreenKit {
 
 // Raw point where sprites out of play are parked.
@@ -36,8 +44,9 @@ engine::RefPtr<engine::ActionInterval> pulseAction(engine::Vec2 peak, engine::Ve
 engine::Action* pulse(engine::Node* node, float factor = 1.1f, float seconds = 0.2f,
                       float delay = 0.0f);
 
-// Touches of the layer off now and back on `seconds` later through its member `unlock`
-// (which calls setTouchEnabled(true)); a pending unlock keeps its time.
+// The touch lock (ScreenBase::lockTouches for screens): touches of the layer off now and back on
+// `seconds` later through its member `unlock` (which calls setTouchEnabled(true)); a pending
+// unlock keeps its time.
 template <class L>
 void lockTouches(L* layer, float seconds, void (L::*unlock)()) {
   layer->setTouchEnabled(false);
@@ -53,19 +62,46 @@ inline bool isParked(const engine::Node* node) { return node->getPosition() == k
 bool hits(const engine::Node* node, engine::Vec2 pointInParent);
 
 // Particle and skeleton nodes as the screens use them (load by file, start, stop, restart;
-// skeletons with a looping animation). One place to adapt to the engine's nodes.
-engine::RefPtr<engine::Node> makeParticle(const std::string& plistFile);
-void particleStop(engine::Node* particle);
-void particleRestart(engine::Node* particle);
+// skeletons with a looping animation). The queries take any node and answer for particle or
+// skeleton nodes only (false, 0 or "" otherwise).
+engine::RefPtr<ParticleNode> makeParticle(const std::string& plistFile);
+void particleStop(ParticleNode* particle);
+void particleRestart(ParticleNode* particle);
 bool particleIsActive(const engine::Node* particle);
 // Restarts a particle once per call (also for a stopped one) and counts the restarts.
 int particleRestarts(const engine::Node* particle);
 const std::string& particleFile(const engine::Node* particle);
+// Emission over and no particle left (also for a file that failed to load): nothing more to draw.
+bool particleIsFinished(const engine::Node* particle);
 
 // Skeleton from its JSON and atlas at scale 1, set to the setup pose, playing `animation` on
 // track 0 (looping when `loop`).
-engine::RefPtr<engine::Node> makeSkeleton(const std::string& jsonFile, const std::string& atlasFile,
+engine::RefPtr<SkeletonNode> makeSkeleton(const std::string& jsonFile, const std::string& atlasFile,
                                           const std::string& animation, bool loop);
 const std::string& skeletonAnimation(const engine::Node* skeleton);
+
+// A node's bounding box in world space (its parent's box mapped through the parent's
+// transforms), so nodes of different parents can be compared.
+engine::Rect worldBox(const engine::Node* node);
+// Whether the bounding boxes of two nodes intersect, each taken in world space. Placeholders
+// (size 0) and null nodes never touch.
+bool touches(const engine::Node* a, const engine::Node* b);
+// Whether the node's world box intersects a rectangle of its parent's space.
+bool touchesRect(const engine::Node* node, const engine::Rect& rectInParent);
+// Puts an image file's picture on a sprite, keeping its size (slots whose pictures share one
+// size); a picture that fails to load leaves the old one (the texture cache logged the file).
+void swapPicture(engine::Sprite* sprite, const std::string& imageFile);
+// A printf pattern with one number: numbered("item%d.png", 3) is "item3.png".
+std::string numbered(const char* pattern, int number);
+// The developer aid at a touch end: the point as "ccp(POSX*%2.0f,POSY*%2.0f)" between two lines
+// of 44 "=".
+void logTouchPosition(engine::Vec2 point);
+
+// A frame animation through the pictures in order, `secondsPerFrame` each; the last frame stays.
+// A picture that does not load shows as an empty frame.
+engine::RefPtr<engine::ActionInterval> frameAnimation(const std::vector<std::string>& pictures,
+                                                      float secondsPerFrame);
+// The pictures of a numbered pattern ("eye_%d.png") for the numbers in order (1, 2, 3, 2, 1).
+std::vector<std::string> numberedPictures(const char* pattern, std::initializer_list<int> numbers);
 
 }  // namespace ScreenKit

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "EngineTest.h"
 #include "GameState.h"
 #include "ScreenKit.h"
 #include "scene/Layer.h"
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -86,6 +90,64 @@ TEST_F(ScreenKitTest, ParticleSwitches) {
   ScreenKit::particleRestart(stars.get());
   EXPECT_TRUE(ScreenKit::particleIsActive(stars.get()));
   EXPECT_EQ(ScreenKit::particleRestarts(stars.get()), 1);
+}
+
+// A burst is finished once its emission and its last particle are over; a file that failed to
+// load has nothing to draw from the start.
+TEST_F(ScreenKitTest, ParticlesFinishWhenTheirBurstIsOver) {
+  auto scene = engine::Scene::create();
+  runScene(scene);
+  auto burst = ScreenKit::makeParticle("ToolCompleteParticle.plist");
+  scene->addChild(burst);
+  frames(1);
+  EXPECT_FALSE(ScreenKit::particleIsFinished(burst.get()));
+  advance(3.0);
+  EXPECT_TRUE(ScreenKit::particleIsFinished(burst.get()));
+  EXPECT_TRUE(ScreenKit::particleIsFinished(ScreenKit::makeParticle("no such file.plist").get()));
+  EXPECT_TRUE(ScreenKit::particleIsFinished(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenKitTest, FrameAnimationsShowEachPictureInTurnAndKeepTheLast) {
+  EXPECT_EQ(
+      ScreenKit::numberedPictures("level_flower%d.png", {1, 2, 1}),
+      (std::vector<std::string>{"level_flower1.png", "level_flower2.png", "level_flower1.png"}));
+  auto flower = engine::Sprite::create("level_flower1.png");
+  auto layer = engine::Layer::create();
+  layer->addChild(flower);
+  auto scene = engine::Scene::create();
+  scene->addChild(layer);
+  runScene(scene);
+  flower->runAction(
+      ScreenKit::frameAnimation(ScreenKit::numberedPictures("level_flower%d.png", {2, 3}), 0.2f));
+  advance(0.1);
+  EXPECT_EQ(flower->getTexture()->name(), "level_flower2.png");
+  advance(0.2);
+  EXPECT_EQ(flower->getTexture()->name(), "level_flower3.png");
+  advance(1.0);
+  EXPECT_EQ(flower->getTexture()->name(), "level_flower3.png");
+}
+
+// A swap keeps the sprite's size; a picture that fails to load leaves the old one.
+TEST_F(ScreenKitTest, SwappedPicturesKeepTheSpritesSize) {
+  auto eye = engine::Sprite::create("makeUpEye_Ball.png");
+  const engine::Size size = eye->getContentSize();
+  ScreenKit::swapPicture(eye.get(), ScreenKit::numbered("makeUp_Lence%d.png", 3));
+  EXPECT_EQ(eye->getTexture()->name(), "makeUp_Lence3.png");
+  EXPECT_EQ(eye->getContentSize(), size);
+  ScreenKit::swapPicture(eye.get(), "no such picture.png");
+  EXPECT_EQ(eye->getTexture()->name(), "makeUp_Lence3.png");
+  ScreenKit::swapPicture(nullptr, "makeUp_Lence3.png");
+}
+
+TEST_F(ScreenKitTest, TheTouchPositionLinesForDevelopers) {
+  clearLog();
+  ScreenKit::logTouchPosition({612.4f, 33.6f});
+  const std::string rule(44, '=');
+  EXPECT_EQ(logLines(), (std::vector<std::string>{rule, "ccp(POSX*612,POSY*34)", rule}));
 }
 
 }  // namespace

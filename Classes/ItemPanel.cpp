@@ -1,0 +1,52 @@
+#include "ItemPanel.h"
+
+#include <cstdio>
+#include <string>
+
+#include "MenuTouchDown.h"
+#include "ScreenKit.h"
+#include "actions/DelayTime.h"
+#include "actions/MoveTo.h"
+#include "actions/Sequence.h"
+#include "scene/MenuItemImage.h"
+#include "scene/ScrollView.h"
+
+ItemPanel ItemPanel::build(engine::Node* parent, int z, const Spec& spec, const Pick& pick) {
+  ItemPanel panel;
+  engine::RefPtr<engine::ScrollView> view =
+      engine::ScrollView::create({spec.view.width * POSX(), spec.view.height * POSY()});
+  view->setPosition(ScreenKit::design(spec.at.x, spec.at.y));
+  view->setContainerSize({spec.content.width * POSX(), spec.content.height * POSY()});
+  parent->addChild(view, z);
+  panel.view_ = view.get();
+  for (int n = 1; n <= spec.count; ++n) {
+    char picture[96];
+    std::snprintf(picture, sizeof picture, spec.picture, n);
+    auto button = engine::MenuItemImage::create(picture, picture, pick);
+    ScreenKit::setBaseScale(button.get());
+    button->setTag(n + spec.tagOffset);
+    engine::RefPtr<MenuTouchDown> menu = MenuTouchDown::create(button);
+    menu->setPosition(ScreenKit::design(spec.menuX, spec.yBase + spec.yStep * float(n)));
+    view->getContainer()->addChild(menu);
+    panel.items_.push_back(button.get());
+  }
+  return panel;
+}
+
+void ItemPanel::rewind() { view_->setContentOffset({0.0f, 0.0f}); }
+
+void ItemPanel::slideIn(float startY) {
+  for (engine::MenuItem* button : items_) {
+    const float x = button->getPositionX();
+    button->setPositionY(startY * POSY());
+    button->stopAllActions();
+    ScreenKit::setBaseScale(button);  // a press cut short would leave it small
+    button->runAction(engine::Sequence::create(engine::DelayTime::create(kRiseDelay),
+                                               engine::MoveTo::create(kRiseSeconds, {x, 0.0f})));
+  }
+}
+
+engine::MenuItem* ItemPanel::item(int n) const {
+  if (n < 1 || n > count()) return nullptr;
+  return items_[std::size_t(n - 1)];
+}
