@@ -81,12 +81,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 // LanguageID holds the stored id or the raw device index until the main screen decides.
 void AppDelegate::restoreLanguage() {
   engine::SettingsStore& settings = context().settings();
-  const bool stored = settings.getBoolForKey(SettingsKeys::kIsLocalAppLanguage, false);
-  LanguageID = stored ? settings.getIntegerForKey(SettingsKeys::kMyMultiLanguageID, 0)
-                      : getCurrentLanguage();
+  const std::optional<int> stored = LanguageTable::storedChoice(settings);
+  LanguageID = stored ? *stored : getCurrentLanguage();
   demoClass::My_LanguageCodeIs(LanguageID);
   if (stored) {
-    LanguageID = settings.getIntegerForKey(SettingsKeys::kMyMultiLanguageID, 0);
+    LanguageID = *stored;
     demoClass::My_LanguageCodeIs(LanguageID);
   } else if (!LanguageTable::isLaunchKeptDeviceIndex(LanguageID)) {
     LanguageID = LanguageTable::kDeviceIndexUnknown;

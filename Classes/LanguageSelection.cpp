@@ -4,9 +4,9 @@
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
+#include "LanguageTable.h"
 #include "Navigation.h"
 #include "ScreenKit.h"
-#include "SettingsKeys.h"
 #include "demoClass.h"
 #include "platform/SettingsStore.h"
 #include "scene/Director.h"
@@ -143,11 +143,7 @@ void LanguageSelection::pickLanguage(int id) {
   context().audio().playEffect(kClickSound);
   isMultiLanguagePopupOpen = false;
   LanguageID = id;
-  engine::SettingsStore& settings = context().settings();
-  settings.setBoolForKey(SettingsKeys::kIsLocalAppLanguage, true);
-  settings.flush();
-  settings.setIntegerForKey(SettingsKeys::kMyMultiLanguageID, id);
-  settings.flush();
+  LanguageTable::storeChoice(context().settings(), id);
   setPosition(kClosedPosition);
   demoClass::My_LanguageCodeIs(id);
   Navigation::toMainScreen();

@@ -4,6 +4,10 @@
 #include <array>
 #include <iterator>
 
+#include "SettingsKeys.h"
+#include "core/Log.h"
+#include "platform/SettingsStore.h"
+
 namespace LanguageTable {
 
 namespace {
@@ -60,6 +64,26 @@ bool isLaunchKeptDeviceIndex(int deviceIndex) {
 const char* titleImageForGameId(int gameId) {
   if (gameId < 0 || gameId >= kGameLanguageCount) return kGameLanguages[kEnglish].titleImage;
   return kGameLanguages[gameId].titleImage;
+}
+
+std::optional<int> storedChoice(const engine::SettingsStore& settings) {
+  if (!settings.getBoolForKey(SettingsKeys::kIsLocalAppLanguage, false)) return std::nullopt;
+  constexpr int kAbsent = -1;
+  const int id = settings.getIntegerForKey(SettingsKeys::kMyMultiLanguageID, kAbsent);
+  if (id >= 0 && id < kGameLanguageCount) return id;
+  if (settings.values().count(SettingsKeys::kMyMultiLanguageID) == 0) {
+    engine::log("Language: a stored pick without a language id; using the device language");
+  } else {
+    engine::log("Language: stored language id %d is not one of 0-%d; using the device language", id,
+                kGameLanguageCount - 1);
+  }
+  return std::nullopt;
+}
+
+void storeChoice(engine::SettingsStore& settings, int gameId) {
+  settings.setBoolForKey(SettingsKeys::kIsLocalAppLanguage, true);
+  settings.setIntegerForKey(SettingsKeys::kMyMultiLanguageID, gameId);
+  settings.flush();
 }
 
 }  // namespace LanguageTable

@@ -477,21 +477,22 @@ void Phase1_WaterShooting::leaveToLevelScreen() { Navigation::toActivitySelectio
 // ---------------------------------------------------------------------------------------------
 // Input
 
-// Whether the touch lies on the button where the popup shows it now (also while it grows).
-bool Phase1_WaterShooting::popupButtonHit(engine::Layer* popup, Sprite* button) const {
-  if (popup->getScaleX() == 0.0f || popup->getScaleY() == 0.0f) return false;
-  return ScreenKit::hits(button, popup->parentToNodeTransform().apply(touchPoint));
+// Whether the touch lies on the button's box in the popup's own coordinates: the popup sits at
+// the layer's origin and its growing scale does not move the area, so the button answers as
+// soon as touches are back on.
+bool Phase1_WaterShooting::popupButtonHit(Sprite* button) const {
+  return ScreenKit::hits(button, touchPoint);
 }
 
 void Phase1_WaterShooting::touchesBegan(const engine::TouchSet& touches) {
   if (touches.empty()) return;
   recordTouch(touches);
   if (!playStarted) {
-    if (popupButtonHit(hintPopup, hintCloseButton)) startGame();
+    if (popupButtonHit(hintCloseButton)) startGame();
     return;
   }
   if (gameOver) {
-    if (popupButtonHit(resultPopup, resultCloseButton)) closeResult();
+    if (popupButtonHit(resultCloseButton)) closeResult();
     return;
   }
   shoot();

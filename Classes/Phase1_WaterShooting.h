@@ -110,7 +110,7 @@ class Phase1_WaterShooting : public Screen<Phase1_WaterShooting> {
   void showResult(const char* resultPicture);
   void closeResult();
   void leaveToLevelScreen();
-  bool popupButtonHit(engine::Layer* popup, engine::Sprite* button) const;
+  bool popupButtonHit(engine::Sprite* button) const;
 
   std::array<engine::Sprite*, kBackgroundCount> backgrounds{};
   std::array<engine::Vec2, kBackgroundCount> backgroundPositions{};

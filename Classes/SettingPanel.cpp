@@ -135,7 +135,9 @@ void SettingPanel::Transition() { Navigation::toActivitySelection(); }
 
 void SettingPanel::toggleMusic() {
   Music = Music == 1 ? 0 : 1;
-  // The music keeps playing while off; only its volume changes.
+  // The music keeps playing while off; only its volume changes. A return from the background
+  // with the music off leaves it paused, so switching on also resumes it.
+  if (Music == 1) audio().resumeBackgroundMusic();
   audio().setBackgroundMusicVolume(Music == 1 ? 1.0f : 0.0f);
   audio().setEffectsVolume(1.0f);
   const char* image = Music == 1 ? kSoundOnImage : kSoundOffImage;

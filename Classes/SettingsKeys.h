@@ -1,7 +1,6 @@
 #pragma once
 
-// Every key of the engine's settings store the game reads or writes (each write is flushed at
-// once by its writer).
+// Every key of the engine's settings store the game reads or writes (writers flush at once).
 namespace SettingsKeys {
 
 // bool, absent false: the player picked a language in the language popup.

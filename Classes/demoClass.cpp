@@ -117,7 +117,8 @@ void demoClass::ScaleMyView_Global() {
     scene->setAnchorPoint({0.5f, 0.0f});
     scaleY = static_cast<float>(std::fabs(-static_cast<double>(fraction) - 0.01));
   }
-  if (scaleY == scene->getScaleX()) return;
+  // Against the vertical scale, so that a shrunk scene can get its full height back.
+  if (scaleY == scene->getScaleY()) return;
   scene->runAction(engine::ScaleTo::create(0.5f, 1.0f, scaleY).get());
   settings.setFloatForKey(SettingsKeys::kScaleRatio, scaleY);
   settings.flush();

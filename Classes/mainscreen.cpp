@@ -7,7 +7,6 @@
 #include "Navigation.h"
 #include "NodeTable.h"
 #include "ScreenKit.h"
-#include "SettingsKeys.h"
 #include "SoundAction.h"
 #include "actions/ActionEase.h"
 #include "actions/CallFunc.h"
@@ -90,8 +89,8 @@ void mainscreen::addNodes() {
 // Main-screen language: the stored pick, else the device language in the game's numbering.
 void mainscreen::decideLanguage() {
   engine::SettingsStore& settings = context().settings();
-  if (settings.getBoolForKey(SettingsKeys::kIsLocalAppLanguage, false)) {
-    LanguageID = settings.getIntegerForKey(SettingsKeys::kMyMultiLanguageID, 0);
+  if (const std::optional<int> stored = LanguageTable::storedChoice(settings)) {
+    LanguageID = *stored;
   } else {
     const engine::Application* app = engine::Application::getInstance();
     const std::string code =

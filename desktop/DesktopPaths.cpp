@@ -30,6 +30,24 @@ std::string DesktopPaths::assetDirectory() {
   return VELLAMOOR_DEFAULT_ASSET_DIR;
 }
 
+std::string DesktopPaths::assetProblem(const std::string& directory) {
+  std::error_code ec;
+  const char* state = nullptr;
+  if (!fs::is_directory(directory, ec)) {
+    state = "is missing";
+  } else {
+    const fs::directory_iterator first(directory, ec);
+    if (ec) {
+      state = "cannot be read";
+    } else if (first == fs::directory_iterator()) {
+      state = "is empty";
+    }
+  }
+  if (!state) return {};
+  return "the asset folder " + directory + " " + state +
+         ": make the assets with \"cmake --build build --target assets\" (scripts/play does it)";
+}
+
 std::string DesktopPaths::defaultDataDirectory() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     return (fs::path(xdg) / "vellamoor").string();

@@ -94,12 +94,15 @@ void GameEngineDriver::startHost() {
   }
 }
 
-void GameEngineDriver::hookObservers() {
-  context_->log().setSink([this](const std::string& tag, const std::string& line) {
+engine::Log::Sink GameEngineDriver::logSink() {
+  return [this](const std::string& tag, const std::string& line) {
     if (observer_) observer_->logLine(tag, line);
     // The window player also prints its log, as the engine does by default.
     if (!settings_.headless) stderrLog_.write(tag, line);
-  });
+  };
+}
+
+void GameEngineDriver::hookObservers() {
   context_->director().setSceneObserver([this](engine::Scene* scene) {
     if (observer_) observer_->sceneStarted(layerClassOf(scene));
   });
@@ -131,6 +134,7 @@ bool GameEngineDriver::init(int widthPixels, int heightPixels) {
   options.writableDirectory = settings_.writableDirectory;
   options.seed = settings_.seed;
   options.audio = makeAudio();
+  options.logSink = logSink();
   context_ = std::make_unique<engine::EngineContext>(std::move(options));
   hookObservers();
   // The host comes up before the launch: the launch already talks to it.

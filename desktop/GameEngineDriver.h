@@ -60,6 +60,7 @@ class GameEngineDriver : public GameDriver {
  private:
   std::unique_ptr<engine::AudioEngine> makeAudio();
   void startHost();
+  engine::Log::Sink logSink();
   void hookObservers();
   void unhookObservers();
 

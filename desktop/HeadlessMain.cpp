@@ -1,8 +1,15 @@
 #include "HeadlessMain.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ext/stdio_filebuf.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <ostream>
 #include <system_error>
 
 #include "HeadlessRunner.h"
@@ -18,25 +25,48 @@ constexpr int kGameError = 1;
 constexpr std::uintmax_t kMaxScriptBytes = 4 << 20;
 
 bool readFile(const std::string& path, std::string& text, std::string& reason) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    reason = ec.message();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    reason = std::strerror(errno);
     return false;
   }
-  if (size > kMaxScriptBytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    reason = "not a regular file";
+  } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxScriptBytes) {
     reason = "larger than 4 MiB";
-    return false;
+  } else {
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) reason = std::strerror(errno);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    reason = "read error";
-    return false;
+  ::close(fd);
+  return reason.empty();
+}
+
+// The event log, created anew: a link planted at its name is replaced, never followed.
+struct EventLogFile {
+  explicit EventLogFile(int fd) : buffer(fd, std::ios::out | std::ios::binary), out(&buffer) {}
+  __gnu_cxx::stdio_filebuf<char> buffer;  // owns and closes fd
+  std::ostream out;
+};
+
+std::unique_ptr<EventLogFile> createEventLog(const std::string& path, std::string& reason) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    reason = std::strerror(errno);
+    return nullptr;
   }
-  text = all.str();
-  return true;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return nullptr;
+  }
+  return std::make_unique<EventLogFile>(fd);
 }
 
 }  // namespace
@@ -60,11 +90,12 @@ int runHeadless(const Options& options, GameDriver& driver, std::ostream& errors
     return kGameError;
   }
   const std::string logPath = options.outputDirectory + "/events.log";
-  std::ofstream events(logPath, std::ios::binary | std::ios::trunc);
-  if (!events) {
-    errors << "vellamoor: cannot write " << logPath << "\n";
+  auto eventsFile = createEventLog(logPath, reason);
+  if (!eventsFile) {
+    errors << "vellamoor: cannot write " << logPath << ": " << reason << "\n";
     return kGameError;
   }
+  std::ostream& events = eventsFile->out;
   HeadlessRunner runner(driver, {options.outputDirectory, options.width, options.height}, events);
   const bool ok = runner.run(*script);
   events.flush();

@@ -1,12 +1,16 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "Script.h"
 
 namespace desktop {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
+// No device reports more per side; larger sizes only cost gigabytes of screenshot.
+constexpr int kMaxSide = 8192;
 
 bool parseInt(std::string_view text, int& value) {
   const char* end = text.data() + text.size();
@@ -64,7 +68,8 @@ std::optional<Options> Options::parse(const std::vector<std::string>& arguments,
       if (!v) return fail(a + " needs a value");
       if (a == "--size") {
         if (!parseSize(*v, options.width, options.height)) {
-          return fail("--size wants WxH, each 1 to 16384: \"" + *v + "\"");
+          return fail("--size wants WxH, each 1 to " + std::to_string(kMaxSide) + ": \"" + *v +
+                      "\"");
         }
       } else if (a == "--lang") {
         const auto code = parseLanguage(*v);
@@ -106,6 +111,32 @@ std::string Options::languageFromLocale(const char* locale) {
   return parseLanguage(code).value_or("en");
 }
 
+namespace {
+
+// The script commands, from the parser's own table.
+std::string scriptHelp() {
+  std::string text =
+      "Script (--script FILE): one command per line, # starts a comment. X Y are design\n"
+      "points (the 1024 x 768 canvas, origin bottom-left, y up), S seconds of play, ID a\n"
+      "finger 0 to 1000 (tap and drag use finger 0). Commands:\n";
+  for (const ScriptCommandHelp& command : Script::commandHelp()) {
+    std::string line = "  " + std::string(command.usage);
+    line.resize(std::max<std::size_t>(line.size() + 1, 22), ' ');
+    text += line + std::string(command.what) + "\n";
+  }
+  text += "Host callbacks:";
+  for (const std::string& usage : Script::hostCallbackUsages()) text += "  " + usage;
+  text +=
+      "\nExample:\n"
+      "  wait 4.5            # the splash, then the main screen's buttons arrive\n"
+      "  tap 529 390         # the play button\n"
+      "  wait 2\n"
+      "  screenshot level    # DIR/level.png\n";
+  return text;
+}
+
+}  // namespace
+
 std::string Options::helpText() {
   return R"(Usage: vellamoor [OPTIONS]
        vellamoor --headless --script FILE --out DIR [OPTIONS]
@@ -125,6 +156,8 @@ Options:
   --out DIR         where events.log and the screenshots NAME.png go (headless; created)
   --help            this text
 
+)" + scriptHelp() +
+         R"(
 Controls in the window:
   mouse             one finger (left button down = finger down)
   Ctrl + drag       two fingers, for scaling and turning stickers: the mouse is one finger, the
@@ -142,8 +175,9 @@ Environment:
                        (times in seconds of play)
   VELLAMOOR_STATS=1    frame count and frames per second on stderr every second
 
-Headless exit status: 0 the script ran to its end, 2 a malformed script (the line is named),
-1 any failure of the game.
+Exit status: 0 the script ran to its end or the window was closed; 2 a bad command line or a
+malformed script (the line is named); 3 no display for the window (run it under xvfb-run -a,
+or headless); 1 any other failure.
 )";
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "DisplayCheck.h"
 #include "EventLog.h"
 #include "FramePacer.h"
 #include "PlayerInput.h"
@@ -60,6 +61,20 @@ bool Player::open() {
     return false;
   }
   videoStarted_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  switch (DisplayCheck::judge(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER"))) {
+    case DisplayCheck::Verdict::NoDisplay:
+      engine::log(
+          "%s", DisplayCheck::noDisplayMessage(SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"))
+                    .c_str());
+      noDisplay_ = true;
+      return false;
+    case DisplayCheck::Verdict::Unseen:
+      engine::log("Player: video driver %s: the game runs without a window", driver);
+      break;
+    case DisplayCheck::Verdict::Window:
+      break;
+  }
   window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              config_.windowWidth, config_.windowHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -146,7 +161,7 @@ bool Player::present(bool newFrame) {
 }
 
 int Player::run() {
-  if (!open()) return 1;
+  if (!open()) return noDisplay_ ? DisplayCheck::kNoDisplayStatus : 1;
   double playTime = 0.0;
   std::optional<EventLog> events;
   if (config_.events) {

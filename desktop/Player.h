@@ -33,7 +33,7 @@ class Player {
   Player& operator=(const Player&) = delete;
 
   // Opens the window, starts the game and plays until the window is closed: 0 then, 1 when the
-  // window or the game fails.
+  // window or the game fails, 3 when there is no display to open the window on.
   int run();
 
  private:
@@ -50,6 +50,7 @@ class Player {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   bool videoStarted_ = false;
+  bool noDisplay_ = false;
 };
 
 }  // namespace desktop

@@ -1,6 +1,9 @@
 #include "PngWriter.h"
 
 #include <png.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -47,18 +50,32 @@ bool PngWriter::write(const engine::Image& image, const std::string& path, std::
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
-  const std::string temporary = path + ".tmp";
-  const int ok = png_image_write_to_file(&png, temporary.c_str(), 0, rgba.data(), 0, nullptr);
-  if (!ok) {
-    std::string why = png.message;
+  // A temporary of our own making (exclusive, so a link planted in the folder is never
+  // followed), renamed over the target once complete.
+  std::string temporary = path + ".tmp.XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return fail(std::strerror(errno));
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    std::remove(temporary.c_str());
+    return fail(std::strerror(error));
+  }
+  const int ok = png_image_write_to_stdio(&png, file, 0, rgba.data(), 0, nullptr);
+  const bool closed = std::fclose(file) == 0;
+  if (!ok || !closed) {
+    std::string why = ok ? std::string(std::strerror(errno)) : std::string(png.message);
     png_image_free(&png);
     std::remove(temporary.c_str());
     return fail(why.empty() ? "cannot write" : why);
   }
   png_image_free(&png);
+  ::chmod(temporary.c_str(), 0644);
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
     std::remove(temporary.c_str());
-    return fail(std::strerror(errno));
+    return fail(std::strerror(error));
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,20 @@ namespace desktop {
 
 namespace {
 
+// A word echoed in an error, in quotes; a long one is cut so that a huge line stays readable.
+std::string quotedWord(std::string_view word) {
+  constexpr std::size_t kMaxEcho = 40;
+  std::size_t cut = std::min(word.size(), kMaxEcho);
+  // Never in the middle of a UTF-8 sequence.
+  while (cut < word.size() && cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  std::string text = "\"";
+  text += word.substr(0, cut);
+  text += cut < word.size() ? "\"…" : "\"";
+  return text;
+}
+
 using Kind = ScriptCommand::Kind;
 
 // Argument letters: s seconds, p point (x y), t target point, f finger id, n screenshot name,
@@ -17,22 +32,33 @@ struct Syntax {
   std::string_view word;
   Kind kind;
   std::string_view arguments;
-  std::string_view usage;
+  ScriptCommandHelp help;
 };
 
 constexpr std::array kSyntax = {
-    Syntax{"wait", Kind::Wait, "s", "wait S"},
-    Syntax{"tap", Kind::Tap, "p", "tap X Y"},
-    Syntax{"down", Kind::Down, "fp", "down ID X Y"},
-    Syntax{"move", Kind::Move, "fp", "move ID X Y"},
-    Syntax{"up", Kind::Up, "fp", "up ID X Y"},
-    Syntax{"cancel", Kind::Cancel, "f", "cancel ID"},
-    Syntax{"drag", Kind::Drag, "pts", "drag X1 Y1 X2 Y2 S"},
-    Syntax{"back", Kind::Back, "", "back"},
-    Syntax{"background", Kind::Background, "", "background"},
-    Syntax{"foreground", Kind::Foreground, "", "foreground"},
-    Syntax{"host", Kind::Host, "h", "host NAME [ARG]"},
-    Syntax{"screenshot", Kind::Screenshot, "n", "screenshot NAME"},
+    Syntax{"wait", Kind::Wait, "s", {"wait S", "S seconds of play pass (whole frames of 1/60 s)"}},
+    Syntax{"tap", Kind::Tap, "p", {"tap X Y", "finger 0 down at (X, Y), one frame, up there"}},
+    Syntax{"down", Kind::Down, "fp", {"down ID X Y", "finger ID down at (X, Y)"}},
+    Syntax{"move", Kind::Move, "fp", {"move ID X Y", "finger ID moves to (X, Y)"}},
+    Syntax{"up", Kind::Up, "fp", {"up ID X Y", "finger ID lifts at (X, Y)"}},
+    Syntax{"cancel", Kind::Cancel, "f", {"cancel ID", "finger ID's touch is cancelled"}},
+    Syntax{"drag",
+           Kind::Drag,
+           "pts",
+           {"drag X1 Y1 X2 Y2 S",
+            "finger 0 down at (X1, Y1), moved straight to (X2, Y2) over S s, up"}},
+    Syntax{"back", Kind::Back, "", {"back", "the back key"}},
+    Syntax{"background", Kind::Background, "", {"background", "the app goes to the background"}},
+    Syntax{
+        "foreground", Kind::Foreground, "", {"foreground", "the app comes back to the foreground"}},
+    Syntax{"host",
+           Kind::Host,
+           "h",
+           {"host NAME [ARG]", "the host calls the game's callback NAME (ARG: its string)"}},
+    Syntax{"screenshot",
+           Kind::Screenshot,
+           "n",
+           {"screenshot NAME", "writes the frame to DIR/NAME.png"}},
 };
 
 struct HostCallback {
@@ -104,7 +130,7 @@ class LineParser {
     }
     if (next_ < words_.size()) {
       *message =
-          "unexpected \"" + std::string(words_[next_]) + "\"; usage: " + std::string(syntax_.usage);
+          "unexpected " + quotedWord(words_[next_]) + "; usage: " + std::string(syntax_.help.usage);
       return std::nullopt;
     }
     return command_;
@@ -113,7 +139,7 @@ class LineParser {
  private:
   std::optional<std::string_view> word(std::string* message) {
     if (next_ >= words_.size()) {
-      *message = "missing argument; usage: " + std::string(syntax_.usage);
+      *message = "missing argument; usage: " + std::string(syntax_.help.usage);
       return std::nullopt;
     }
     return words_[next_++];
@@ -123,7 +149,7 @@ class LineParser {
     const auto w = word(message);
     if (!w) return std::nullopt;
     const auto value = parseNumber(*w);
-    if (!value) *message = "not a number: \"" + std::string(*w) + "\"";
+    if (!value) *message = "not a number: " + quotedWord(*w);
     return value;
   }
 
@@ -152,7 +178,7 @@ class LineParser {
     if (!w) return false;
     const auto id = parseFinger(*w);
     if (!id) {
-      *message = "not a finger id (0 to 1000): \"" + std::string(*w) + "\"";
+      *message = "not a finger id (0 to 1000): " + quotedWord(*w);
       return false;
     }
     command_.finger = *id;
@@ -163,8 +189,8 @@ class LineParser {
     const auto w = word(message);
     if (!w) return false;
     if (!Script::isSafeName(*w)) {
-      *message = "screenshot name may hold only letters, digits, _ - and . (not first): \"" +
-                 std::string(*w) + "\"";
+      *message =
+          "screenshot name may hold only letters, digits, _ - and . (not first): " + quotedWord(*w);
       return false;
     }
     command_.name = std::string(*w);
@@ -176,7 +202,7 @@ class LineParser {
     if (!w) return false;
     const HostCallback* callback = findHostCallback(*w);
     if (!callback) {
-      *message = "unknown host callback \"" + std::string(*w) + "\"";
+      *message = "unknown host callback " + quotedWord(*w);
       return false;
     }
     command_.name = std::string(*w);
@@ -251,6 +277,20 @@ bool checkFingers(const std::vector<ScriptCommand>& commands, ScriptError* error
 
 bool Script::isHostCallback(std::string_view name) { return findHostCallback(name) != nullptr; }
 
+std::vector<ScriptCommandHelp> Script::commandHelp() {
+  std::vector<ScriptCommandHelp> help;
+  for (const Syntax& syntax : kSyntax) help.push_back(syntax.help);
+  return help;
+}
+
+std::vector<std::string> Script::hostCallbackUsages() {
+  std::vector<std::string> usages;
+  for (const HostCallback& callback : kHostCallbacks) {
+    usages.push_back(std::string(callback.name) + (callback.takesArgument ? " ARG" : ""));
+  }
+  return usages;
+}
+
 bool Script::isSafeName(std::string_view name) {
   if (name.empty() || name.size() > 100 || name.front() == '.') return false;
   for (char c : name) {
@@ -262,6 +302,10 @@ bool Script::isSafeName(std::string_view name) {
 }
 
 std::optional<Script> Script::parse(std::string_view text, ScriptError* error) {
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   Script script;
   int lineNumber = 0;
   std::size_t start = 0;
@@ -281,7 +325,7 @@ std::optional<Script> Script::parse(std::string_view text, ScriptError* error) {
       if (s.word == words.front()) syntax = &s;
     }
     if (!syntax) {
-      if (error) *error = {lineNumber, "unknown command \"" + std::string(words.front()) + "\""};
+      if (error) *error = {lineNumber, "unknown command " + quotedWord(words.front())};
       return std::nullopt;
     }
     std::string message;

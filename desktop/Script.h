@@ -37,6 +37,12 @@ struct ScriptCommand {
   bool hasArgument = false;
 };
 
+// How one command is written and what it does, for --help and the README.
+struct ScriptCommandHelp {
+  std::string_view usage;  // "tap X Y"
+  std::string_view what;
+};
+
 struct ScriptError {
   int line = 0;  // 0 when the error belongs to no line
   std::string message;
@@ -50,8 +56,12 @@ class Script {
 
   const std::vector<ScriptCommand>& commands() const { return commands_; }
 
+  // Every command, in the parser's order.
+  static std::vector<ScriptCommandHelp> commandHelp();
   // Host callbacks a script may call.
   static bool isHostCallback(std::string_view name);
+  // "NAME" or "NAME ARG" for each host callback.
+  static std::vector<std::string> hostCallbackUsages();
   // Screenshot names become file names: letters, digits, `_`, `-` and `.`, not starting with `.`.
   static bool isSafeName(std::string_view name);
 

@@ -38,7 +38,9 @@ SdlAudioEngine::~SdlAudioEngine() {
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);
-  for (auto& [file, chunk] : chunks_) Mix_FreeChunk(chunk);
+  for (auto& [file, chunk] : chunks_) {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -94,8 +96,8 @@ Mix_Chunk* SdlAudioEngine::chunk(const std::string& file) {
   Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
   if (!loaded) {
     engine::log("SdlAudioEngine: cannot load effect %s: %s", file.c_str(), Mix_GetError());
-    return nullptr;
   }
+  // A failure is remembered too: every retry would log again and leak a little inside SDL.
   chunks_[file] = loaded;
   return loaded;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -53,13 +54,14 @@ int play(const desktop::Options& options, desktop::GameSettings settings) {
 int runHeadless(const desktop::Options& options, desktop::GameSettings settings) {
   // Headless plays start from an empty writable directory unless told otherwise, so a run
   // never depends on the last one.
-  desktop::TemporaryDirectory scratch("vellamoor-data");
+  std::optional<desktop::TemporaryDirectory> scratch;
   if (settings.writableDirectory.empty()) {
-    if (scratch.path().empty()) {
+    scratch.emplace("vellamoor-data");
+    if (scratch->path().empty()) {
       std::cerr << "vellamoor: cannot make a temporary data directory\n";
       return 1;
     }
-    settings.writableDirectory = scratch.path();
+    settings.writableDirectory = scratch->path();
   }
   settings.seed = options.seed.value_or(1);
   settings.headless = true;
@@ -82,6 +84,10 @@ int main(int argc, char** argv) {
   }
   desktop::GameSettings settings;
   settings.assetDirectory = desktop::DesktopPaths::assetDirectory();
+  if (const std::string problem = desktop::DesktopPaths::assetProblem(settings.assetDirectory);
+      !problem.empty()) {
+    std::cerr << "vellamoor: " << problem << "\n";
+  }
   settings.writableDirectory = options->dataDirectory;
   settings.language = options->language.empty()
                           ? desktop::Options::languageFromLocale(std::getenv("LANG"))

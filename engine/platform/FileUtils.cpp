@@ -87,24 +87,43 @@ bool FileUtils::isFileExist(const std::string& name) const {
   return !fullPathForFilename(name).empty();
 }
 
-std::optional<std::vector<std::uint8_t>> FileUtils::readFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> FileUtils::readFile(const std::string& path,
+                                                             std::size_t maxBytes,
+                                                             std::string* reason) {
+  auto fail = [reason](std::string why) -> std::optional<std::vector<std::uint8_t>> {
+    if (reason) *reason = std::move(why);
+    return std::nullopt;
+  };
+  // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(std::strerror(errno));
   struct stat info {};
-  std::optional<std::vector<std::uint8_t>> bytes;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    bytes.emplace();
-    bytes->reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) bytes.reset();
-      if (n <= 0) break;
-      bytes->insert(bytes->end(), buffer, buffer + n);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail("not a regular file");
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    ::close(fd);
+    return fail("larger than " + std::to_string(maxBytes) + " bytes");
+  }
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  std::uint8_t buffer[1 << 16];
+  int error = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+    // The file may grow while it is read.
+    if (bytes.size() > maxBytes) {
+      ::close(fd);
+      return fail("larger than " + std::to_string(maxBytes) + " bytes");
     }
   }
   ::close(fd);
+  if (error != 0) return fail(std::strerror(error));
   return bytes;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,8 +31,12 @@ class FileUtils {
   // Whether fullPathForFilename finds the file; only stats it, never opens it.
   bool isFileExist(const std::string& name) const;
 
-  // Whole contents of the file at a full path; nullopt when it cannot be read.
-  static std::optional<std::vector<std::uint8_t>> readFile(const std::string& path);
+  // Whole contents of the regular file at a full path; nullopt (and *reason) when it cannot be
+  // read, is no regular file (a FIFO or device never blocks the caller) or is larger than
+  // maxBytes.
+  static std::optional<std::vector<std::uint8_t>> readFile(const std::string& path,
+                                                           std::size_t maxBytes = SIZE_MAX,
+                                                           std::string* reason = nullptr);
 
   // The writable directory with a trailing '/', created on first use.
   std::string writableDirectory() const;

@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -105,19 +107,20 @@ std::string SettingsStore::valueText(const Value& value) {
 }
 
 void SettingsStore::load() {
-  std::error_code error;
-  if (!std::filesystem::exists(path_, error)) return;
-  const auto bytes = FileUtils::readFile(path_);
+  removeStaleTemporaryFiles();
+  struct stat info {};
+  if (::lstat(path_.c_str(), &info) != 0) return;  // no store yet
+  std::string reason;
+  const auto bytes = FileUtils::readFile(path_, kMaxFileBytes, &reason);
   if (!bytes) {
-    log("SettingsStore: cannot read \"%s\"; starting empty", path_.c_str());
+    keepUnusableFileAside("cannot read: " + reason);
     return;
   }
-  std::string reason;
   int dropped = 0;
   auto values = parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
                       &reason, &dropped);
   if (!values) {
-    keepCorruptFileAside(reason);
+    keepUnusableFileAside(reason);
     return;
   }
   values_ = std::move(*values);
@@ -126,15 +129,43 @@ void SettingsStore::load() {
   }
 }
 
-void SettingsStore::keepCorruptFileAside(const std::string& reason) {
+// A killed flush leaves its temporary file behind; nothing else ever reads one.
+void SettingsStore::removeStaleTemporaryFiles() const {
+  const std::filesystem::path path(path_);
+  const std::string prefix = "." + path.filename().string() + ".tmp.";
+  std::error_code error;
+  std::filesystem::directory_iterator entries(path.parent_path(), error);
+  if (error) return;
+  int removed = 0;
+  for (const auto& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(entry.path(), removeError)) ++removed;
+  }
+  if (removed > 0)
+    log("SettingsStore: removed %d unfinished save(s) of \"%s\"", removed, path_.c_str());
+}
+
+void SettingsStore::keepUnusableFileAside(const std::string& reason) {
   std::string aside = path_ + ".corrupt";
   std::error_code error;
-  for (int counter = 1; std::filesystem::exists(aside, error); ++counter) {
+  for (int counter = 1; std::filesystem::symlink_status(aside, error).type() !=
+                        std::filesystem::file_type::not_found;
+       ++counter) {
     aside = path_ + ".corrupt." + std::to_string(counter);
   }
   std::filesystem::rename(path_, aside, error);
-  log("SettingsStore: \"%s\" is unreadable (%s); starting empty, kept as \"%s\"", path_.c_str(),
-      reason.c_str(), error ? "(could not move it)" : aside.c_str());
+  if (error) {
+    // What could not be read may still hold the player's choices: never save over it.
+    writeProtected_ = true;
+    log("SettingsStore: \"%s\" is unusable (%s) and cannot be moved aside (%s); starting empty, "
+        "saves are off",
+        path_.c_str(), reason.c_str(), error.message().c_str());
+    return;
+  }
+  log("SettingsStore: \"%s\" is unusable (%s); starting empty, kept as \"%s\"", path_.c_str(),
+      reason.c_str(), aside.c_str());
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool valueWhenAbsent) const {
@@ -168,6 +199,10 @@ void SettingsStore::set(const std::string& key, Value value) {
 
 bool SettingsStore::flush() {
   if (path_.empty()) return true;
+  if (writeProtected_) {
+    log("SettingsStore: not saving over \"%s\", which could not be read", path_.c_str());
+    return false;
+  }
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
   return FileUtils::writeFileAtomically(path_, serialize(values_));

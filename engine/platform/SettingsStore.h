@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -10,8 +11,11 @@
 namespace engine {
 
 // Typed key-value store kept as one JSON object in "settings.json" in the writable directory.
-// Values stay in memory until flush(), which replaces the file atomically. A corrupt or
-// truncated file reads as empty and is moved aside as "settings.json.corrupt" (plus a counter).
+// Values stay in memory until flush(), which replaces the file atomically, so the keys of one
+// change written before one flush land together. A file that cannot be used (corrupt,
+// truncated, unreadable, no regular file, larger than kMaxFileBytes) reads as empty and is moved
+// aside as "settings.json.corrupt" (plus a counter); when it cannot be moved, flush() refuses to
+// replace it.
 class SettingsStore {
  public:
   using Value = std::variant<bool, int, float, std::string>;
@@ -19,6 +23,8 @@ class SettingsStore {
   using WriteObserver = std::function<void(const std::string& key, const std::string& valueText)>;
 
   static constexpr const char* kFileName = "settings.json";
+  // A store of a few keys is tiny; anything larger is not ours.
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
   // Loads directory/settings.json; an empty directory gives a store that lives in memory only.
   explicit SettingsStore(std::string directory = {});
@@ -35,7 +41,7 @@ class SettingsStore {
   void setFloatForKey(const std::string& key, float value);
   void setStringForKey(const std::string& key, const std::string& value);
 
-  // Writes the whole store to disk; false (old file intact) when it cannot.
+  // Writes the whole store to disk; false (old file intact) when it cannot or must not.
   bool flush();
 
   const Values& values() const { return values_; }
@@ -55,12 +61,14 @@ class SettingsStore {
 
  private:
   void load();
-  void keepCorruptFileAside(const std::string& reason);
+  void removeStaleTemporaryFiles() const;
+  void keepUnusableFileAside(const std::string& reason);
   void set(const std::string& key, Value value);
 
   std::string path_;
   Values values_;
   WriteObserver writeObserver_;
+  bool writeProtected_ = false;
 };
 
 }  // namespace engine

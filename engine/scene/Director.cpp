@@ -171,6 +171,8 @@ TouchSet Director::trackTouches(const std::vector<int>& ids, const std::vector<V
 
 void Director::handleTouchesBegin(const std::vector<int>& ids,
                                   const std::vector<Vec2>& viewPoints) {
+  // Not tracked either, so the rest of such a touch is ignored too.
+  if (isSceneChangePending()) return;
   const TouchSet set = trackTouches(ids, viewPoints, true);
   if (!set.empty()) context_.touchDispatcher().touches(TouchDispatcher::Phase::Began, set);
 }
@@ -199,7 +201,7 @@ void Director::handleTouchesCancel(const std::vector<int>& ids,
 }
 
 void Director::handleBackKey() {
-  if (isInTransition()) return;
+  if (isInTransition() || isSceneChangePending()) return;
   context_.keypadDispatcher().dispatchBackClicked();
 }
 

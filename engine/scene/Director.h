@@ -56,6 +56,9 @@ class Director {
   void replaceScene(const RefPtr<S>& scene) {
     replaceScene(static_cast<Scene*>(scene.get()));
   }
+  // Whether a scene change was asked for and has not taken effect yet. Meanwhile the back key
+  // and new touches are ignored: the screen that asked is leaving and must not ask again.
+  bool isSceneChangePending() const { return next_ != nullptr; }
   // The scene that runs: during a transition, the transition scene.
   Scene* getRunningScene() const { return running_.get(); }
   bool isSendCleanupToScene() const { return true; }

@@ -44,6 +44,7 @@ EngineContext::EngineContext(Options options)
   currentContext() = this;
   previousLog_ = currentLog();
   currentLog() = &log_;
+  if (options.logSink) log_.setSink(std::move(options.logSink));
   parts_->files = std::make_unique<FileUtils>(options.assetDirectory, options.writableDirectory);
   parts_->settings = std::make_unique<SettingsStore>(parts_->files->writableDirectory());
   parts_->textures = std::make_unique<TextureCache>(*parts_->files);

@@ -31,6 +31,9 @@ class EngineContext {
     std::string writableDirectory;  // settings store and saved pictures
     std::uint64_t seed = 1;
     std::unique_ptr<AudioEngine> audio;  // null: a silent recording back end
+    // Installed before anything loads, so that what the store says at start-up reaches it too;
+    // null keeps the default (stderr).
+    Log::Sink logSink;
   };
 
   explicit EngineContext(Options options);

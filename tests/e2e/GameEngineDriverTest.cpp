@@ -1,6 +1,8 @@
 // The real game behind the driver, headless and without a JVM: what it reports to the observer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,20 @@ TEST_F(GameEngineDriverTest, EveryAssetThatFailsToLoadIsReportedAndTheGameGoesOn
   play(game, 3.0);
   EXPECT_TRUE(observer_.has("missing Screen 1.mp3"));
   EXPECT_TRUE(observer_.hasKind("missing"));
+  game.setObserver(nullptr);
+}
+
+TEST_F(GameEngineDriverTest, WhatTheStoreSaysAtStartUpReachesTheLog) {
+  std::ofstream(data_.path() + "/settings.json") << "{\"MyMultiLanguageID\": ";
+  GameEngineDriver game(settings());
+  game.setObserver(&observer_);
+  ASSERT_TRUE(game.init(1024, 768));
+  const auto aside =
+      std::find_if(observer_.events.begin(), observer_.events.end(), [](const std::string& e) {
+        return e.rfind("log SettingsStore: ", 0) == 0 &&
+               e.find("settings.json.corrupt") != std::string::npos;
+      });
+  EXPECT_NE(aside, observer_.events.end());
   game.setObserver(nullptr);
 }
 

@@ -53,6 +53,33 @@ TEST_F(HeadlessMainTest, AMissingScriptExitsTwo) {
   EXPECT_EQ(runHeadless(options, driver, errors), 2);
 }
 
+TEST_F(HeadlessMainTest, AScriptThatCannotBeReadIsNamedWithTheSystemsReason) {
+  options.headless = true;
+  options.outputDirectory = dir.path() + "/out";
+  options.scriptFile = dir.path() + "/none.txt";
+  EXPECT_EQ(runHeadless(options, driver, errors), 2);
+  EXPECT_NE(errors.str().find("No such file or directory"), std::string::npos) << errors.str();
+  options.scriptFile = dir.path();
+  EXPECT_EQ(runHeadless(options, driver, errors), 2);
+  EXPECT_NE(errors.str().find("not a regular file"), std::string::npos) << errors.str();
+}
+
+TEST_F(HeadlessMainTest, LinksPlantedInTheOutputFolderAreReplacedNotFollowed) {
+  const std::string outside = dir.path() + "/outside.txt";
+  std::ofstream(outside) << "keep me";
+  std::filesystem::create_directories(dir.path() + "/out/nested");
+  std::filesystem::create_symlink(outside, dir.path() + "/out/nested/events.log");
+  std::filesystem::create_symlink(outside, dir.path() + "/out/nested/end.png");
+  EXPECT_EQ(run("wait 0.1\nscreenshot end\n"), 0);
+  std::ifstream in(outside);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(options.outputDirectory + "/events.log"));
+  EXPECT_FALSE(std::filesystem::is_symlink(options.outputDirectory + "/end.png"));
+  EXPECT_EQ(eventsLog(), "0.000 scene FakeLayer\n");
+}
+
 TEST_F(HeadlessMainTest, AFailingGameExitsOneAndKeepsTheEventsSoFar) {
   driver.failAtFrame = 3;
   driver.logEveryFrame = true;

@@ -33,12 +33,20 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o->outputDirectory, "o");
 }
 
+TEST(Options, TheLargestSizeIsWhatADeviceReports) {
+  const auto o = parse({"--size", "8192x8192"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->width, 8192);
+}
+
 TEST(Options, RejectsBadCommandLines) {
   const std::vector<std::vector<std::string>> cases = {
       {"--size"},
       {"--size", "1280"},
       {"--size", "0x768"},
       {"--size", "1x99999"},
+      {"--size", "16384x16384"},  // 2 GB for one screenshot: no device is that large
+      {"--size", "8193x768"},
       {"--size", "12a0x800"},
       {"--lang", "english"},
       {"--lang", "../x"},

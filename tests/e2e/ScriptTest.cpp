@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "Options.h"
 #include "Script.h"
 
 namespace desktop {
@@ -73,6 +78,23 @@ TEST(Script, WindowsLineEndsAreTolerated) {
   EXPECT_EQ(script->commands().size(), 2u);
 }
 
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+  const auto script = Script::parse("\xEF\xBB\xBFwait 1\ntap 1 2\n");
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->commands().size(), 2u);
+}
+
+TEST(Script, AHugeWordIsCutInTheError) {
+  for (const std::string& line :
+       {std::string(4 << 20, 'x'), "tap " + std::string(4 << 20, '1') + "a 2",
+        "wait " + std::string(100, 'y')}) {
+    ScriptError error;
+    EXPECT_FALSE(Script::parse(line, &error));
+    EXPECT_LT(error.message.size(), 200u) << error.message.substr(0, 200);
+    EXPECT_NE(error.message.find("…"), std::string::npos) << error.message;
+  }
+}
+
 TEST(Script, ErrorsNameTheirLine) {
   struct Case {
     std::string text;
@@ -125,6 +147,95 @@ TEST(Script, AcceptsNumberSpellings) {
   for (const char* n : {"1", "+1", "1.", ".5", "1e2", "-0", "0.016666"}) {
     EXPECT_TRUE(Script::parse(std::string("tap ") + n + " " + n)) << n;
   }
+}
+
+// The README's script section: the commands of its table (first cells, backticks removed), its
+// text, and the example block after the table.
+struct ReadmeScripts {
+  std::vector<std::string> usages;
+  std::string text;
+  std::string example;
+};
+
+ReadmeScripts readmeScripts() {
+  std::ifstream in(VELLAMOOR_DESKTOP_README);
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string readme = all.str();
+  ReadmeScripts found;
+  const std::size_t start = readme.find("### Play scripts");
+  if (start == std::string::npos) return found;
+  found.text = readme.substr(start, readme.find("\n### ", start + 1) - start);
+  std::istringstream lines(found.text);
+  bool inExample = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("```", 0) == 0) {
+      inExample = !inExample;
+    } else if (inExample) {
+      found.example += line + "\n";
+    } else if (line.rfind("| `", 0) == 0) {
+      found.usages.push_back(line.substr(3, line.find('`', 3) - 3));
+    }
+  }
+  return found;
+}
+
+// A line written as `usage` says, with sample values for its placeholders.
+std::string sampleOf(std::string_view usage) {
+  const std::map<std::string, std::string> samples = {
+      {"X", "10"},     {"Y", "20"}, {"X1", "1"},
+      {"Y1", "2"},     {"X2", "3"}, {"Y2", "4"},
+      {"S", "0.5"},    {"ID", "7"}, {"NAME", "ScaleMyView"},
+      {"[ARG]", "90"},
+  };
+  std::istringstream words{std::string(usage)};
+  std::string line, word;
+  words >> line;
+  const bool screenshot = line == "screenshot";
+  while (words >> word) {
+    const auto sample = samples.find(word);
+    line += " " + (screenshot ? "shot" : sample == samples.end() ? word : sample->second);
+  }
+  // A finger moves, lifts or is cancelled only after going down.
+  if (line.find(" 7") != std::string::npos && line.rfind("down", 0) != 0) {
+    line = "down 7 0 0\n" + line;
+  }
+  return line;
+}
+
+TEST(Script, TheReadmeDocumentsEveryCommandAsTheParserReadsIt) {
+  const ReadmeScripts readme = readmeScripts();
+  std::vector<std::string> usages;
+  for (const ScriptCommandHelp& help : Script::commandHelp()) {
+    usages.emplace_back(help.usage);
+    ScriptError error;
+    EXPECT_TRUE(Script::parse(sampleOf(help.usage), &error))
+        << sampleOf(help.usage) << ": " << error.message;
+  }
+  EXPECT_EQ(readme.usages, usages);
+  for (const std::string& callback : Script::hostCallbackUsages()) {
+    EXPECT_NE(readme.text.find("`" + callback + "`"), std::string::npos) << callback;
+  }
+  ScriptError error;
+  ASSERT_FALSE(readme.example.empty());
+  EXPECT_TRUE(Script::parse(readme.example, &error)) << error.line << ": " << error.message;
+}
+
+TEST(Script, HelpListsEveryCommandAndAnExampleThatParses) {
+  const std::string help = Options::helpText();
+  for (const ScriptCommandHelp& command : Script::commandHelp()) {
+    EXPECT_NE(help.find("  " + std::string(command.usage) + " "), std::string::npos)
+        << command.usage;
+  }
+  for (const std::string& callback : Script::hostCallbackUsages()) {
+    EXPECT_NE(help.find(callback), std::string::npos) << callback;
+  }
+  const std::size_t example = help.find("Example:\n");
+  ASSERT_NE(example, std::string::npos);
+  const std::string text = help.substr(example + 9, help.find("\n\n", example) - example - 9);
+  ScriptError error;
+  EXPECT_TRUE(Script::parse(text, &error)) << error.line << ": " << error.message;
+  EXPECT_GE(Script::parse(text)->commands().size(), 3u);
 }
 
 }  // namespace

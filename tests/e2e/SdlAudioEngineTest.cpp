@@ -94,6 +94,11 @@ TEST_F(SdlAudioEngineTest, AMissingFileLogsOneLineAndGivesAnIdThatStopTolerates)
   EXPECT_FALSE(audio->isMusicPlaying());
 }
 
+TEST_F(SdlAudioEngineTest, AFailedEffectIsNotLoadedAgainOnEveryPlay) {
+  for (int i = 0; i < 5; ++i) audio->playEffect("nothere.wav");
+  EXPECT_EQ(lines.size(), 1u);
+}
+
 TEST_F(SdlAudioEngineTest, MoreEffectsThanChannelsGrowThePool) {
   std::vector<unsigned> ids;
   for (int i = 0; i < 40; ++i) ids.push_back(audio->playEffect("tick.wav", true));

@@ -107,6 +107,21 @@ TEST_F(AppDelegateTest, StoredLanguageWinsAndIsToldTwice) {
   EXPECT_EQ(LanguageID, 4);
 }
 
+// A kill between the two writes of an older save could leave the pick without its id.
+class StoredPickWithoutIdTest : public GameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoredPickWithoutIdTest, CountsAsNoChoice) {
+  context().settings().setBoolForKey("IsLocalAppLanguage", true);
+  if (GetParam()) context().settings().setIntegerForKey("MyMultiLanguageID", 11);
+  clearEvents();
+  ASSERT_TRUE(boot("fr"));
+  // As a launch with nothing stored: the device's own index, told once.
+  EXPECT_EQ(eventsOf("host call_multilang"), std::vector<std::string>{"host call_multilang 19"});
+  EXPECT_EQ(LanguageID, 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(IdAbsentOrOutOfRange, StoredPickWithoutIdTest, ::testing::Bool());
+
 TEST_F(AppDelegateTest, BackgroundStopsTheLoopAndSilencesEverything) {
   ASSERT_TRUE(boot());
   clearEvents();

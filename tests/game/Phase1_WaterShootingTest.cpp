@@ -695,22 +695,25 @@ TEST_F(Phase1_WaterShootingTest, TouchesStayOffForASecondAfterTheEnd) {
   EXPECT_EQ(playCount("other buttonNW.mp3"), 1);
 }
 
-TEST_F(Phase1_WaterShootingTest, TheCloseButtonAnswersWhereItIsDrawnWhileThePopupGrows) {
+// The button's area is its box in the popup's own coordinates, whatever the popup's scale: it
+// answers where it stands at full size from the moment touches are back on.
+class CloseWhileGrowingTest : public Phase1_WaterShootingTest,
+                              public ::testing::WithParamInterface<double> {};
+
+TEST_P(CloseWhileGrowingTest, TheCloseButtonAnswersAtItsOwnPlace) {
   start();
-  advance(22.0 + 1.5);
+  advance(22.0 + GetParam());
   engine::Layer* popup = game->getResultPopup();
-  ASSERT_GT(popup->getScaleX(), 0.3f);
-  ASSERT_LT(popup->getScaleX(), 0.7f);
-  // Where the button stands at full size, the growing popup shows nothing of it.
+  ASSERT_TRUE(game->isTouchEnabled());
+  ASSERT_LT(popup->getScaleX(), 0.7f);  // still growing in
   tap(kResultClose);
-  EXPECT_EQ(playCount("other buttonNW.mp3"), 1);
-  const Vec2 drawn = popup->nodeToParentTransform().apply(kResultClose);
-  tap(drawn);
-  EXPECT_EQ(playCount("other buttonNW.mp3"), 2);
+  EXPECT_EQ(playCount("other buttonNW.mp3"), 2);  // the instructions' close, then this one
   EXPECT_FALSE(game->isTouchEnabled());
   advance(1.05);
   EXPECT_FLOAT_EQ(popup->getScaleX(), 0.0f);  // closed for good, not grown back
 }
+
+INSTANTIATE_TEST_SUITE_P(Phase1_WaterShooting, CloseWhileGrowingTest, ::testing::Values(1.02, 1.5));
 
 TEST_F(Phase1_WaterShootingTest, ClosingTheResultCelebratesThenReturnsToTheActivities) {
   start();
@@ -736,6 +739,20 @@ TEST_F(Phase1_WaterShootingTest, BackKeyDuringPlayLeavesAtOnce) {
   EXPECT_EQ(soundEvents().back().toString(), "effect stopall");
   frames(1);
   EXPECT_TRUE(onLevelScreen());
+}
+
+TEST_F(Phase1_WaterShootingTest, SeveralBackKeysInOneFrameLeaveOnce) {
+  if (!hostAvailable()) GTEST_SKIP() << "no JVM test host";
+  startAndWait();
+  clearEvents();
+  back();
+  back();
+  back();
+  frames(1);
+  EXPECT_TRUE(onLevelScreen());
+  EXPECT_EQ(eventsOf("analytics "),
+            std::vector<std::string>{"analytics sendScreen Vellamoor_LevelScreen"});
+  EXPECT_EQ(eventsOf("host showInterstitialAd").size(), 1u);
 }
 
 TEST_F(Phase1_WaterShootingTest, BackKeyAfterTheResultClosesItThenLeavesAtOnce) {

@@ -194,6 +194,24 @@ TEST_F(SettingPanelTest, SoundButtonSwitchesTheMusic) {
   EXPECT_EQ(clicks(), 3);
 }
 
+TEST_F(SettingPanelTest, MusicSwitchedOnAfterTheBackgroundWithMusicOffIsHeard) {
+  bootToMainScreen();
+  advance(3.0);  // the music switch has arrived
+  tap({728, 242});
+  ASSERT_EQ(Music, 0);
+  entry().pause();
+  entry().resume();
+  ASSERT_TRUE(audio().isMusicPaused());
+  build();
+  tap(kSettingsAt);
+  advance(1.1);
+  tap(kSoundOpenAt);
+  EXPECT_EQ(Music, 1);
+  EXPECT_TRUE(audio().isMusicPlaying());
+  EXPECT_EQ(audio().musicFile(), "Screen 1.mp3");
+  EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 1.0f);
+}
+
 TEST_F(SettingPanelTest, HiddenButtonsAreOffScreenAndUntouchable) {
   build();
   tap(kSettingsAt);

@@ -7,9 +7,11 @@
 #include "LanguageSelection.h"
 #include "ScreenKit.h"
 #include "mainscreen.h"
+#include "particles/ParticleSystem.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextureCache.h"
 #include "scene/Sprite.h"
+#include "skeleton/SkeletonAnimation.h"
 
 namespace {
 
@@ -186,7 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"zh", false, 0, 0, "Chinese(Simplified).png"},
                       LanguageCase{"qq", false, 0, 10, "mainscreen_title.png"},
                       LanguageCase{"fr", true, 4, 4, "Russian.png"},
-                      LanguageCase{"en", true, 42, 42, "mainscreen_title.png"}));
+                      // Stored ids the game has no language for count as no choice.
+                      LanguageCase{"en", true, 42, 10, "mainscreen_title.png"},
+                      LanguageCase{"fr", true, -1, 1, "French.png"},
+                      LanguageCase{"zh", true, 11, 0, "Chinese(Simplified).png"},
+                      LanguageCase{"fr", true, 2147483647, 1, "French.png"}));
 
 TEST_F(MainScreenTest, PlayTappedTwiceGivesOneTransition) {
   settled();
@@ -350,6 +356,60 @@ TEST_F(MainScreenPopupTest, PopupLeavingWithItsScreenClearsTheFlag) {
   back();
   frames(1);
   EXPECT_EQ(runningLayerName(), "mainscreen");
+}
+
+// The node as T, or its first child that is one (the screens hold particles in a holder).
+template <class T>
+T* selfOrChild(engine::Node* node) {
+  if (auto* self = dynamic_cast<T*>(node)) return self;
+  for (const auto& child : node->getChildren()) {
+    if (auto* found = dynamic_cast<T*>(child.get())) return found;
+  }
+  return nullptr;
+}
+
+// The box of a skeleton slot's attachment on the screen.
+engine::Rect screenBoxOf(engine::Node* node, const char* slotName) {
+  auto* girl = selfOrChild<engine::SkeletonAnimation>(node);
+  if (!girl) return {};
+  const int slot = girl->skeleton().data().findSlot(slotName);
+  const auto corners = girl->skeleton().attachmentCorners(slot);
+  if (!corners) return {};
+  const engine::AffineTransform toScreen = girl->nodeToWorldTransform();
+  float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+  for (engine::Vec2 corner : *corners) {
+    const engine::Vec2 p = toScreen.apply(corner);
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    bottom = std::min(bottom, p.y);
+    top = std::max(top, p.y);
+  }
+  return {left, bottom, right - left, top - bottom};
+}
+
+// The hearts rise from (877, 360), where the right girl stands: they fly above her head, never
+// over her face or hair, through several restarts.
+TEST_F(MainScreenTest, HeartsFlyAboveTheRightGirlsHead) {
+  mainscreen* screen = settled();
+  auto* hearts = selfOrChild<engine::ParticleSystem>(screen->getHearts());
+  ASSERT_NE(hearts, nullptr);
+  std::size_t seen = 0;
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    frames(1);
+    for (const char* part : {"head", "hair_back"}) {
+      const engine::Rect box = screenBoxOf(screen->getGirlRight(), part);
+      ASSERT_GT(box.size.width, 0.0f) << part;
+      for (const engine::Particle& heart : hearts->emitter().particles()) {
+        ++seen;
+        const engine::Vec2 centre = heart.origin + heart.pos;
+        const float r = heart.size / 2;
+        ASSERT_FALSE(box.intersectsRect({centre.x - r, centre.y - r, 2 * r, 2 * r}))
+            << part << " at frame " << frame << ": heart at (" << centre.x << ", " << centre.y
+            << ") size " << heart.size;
+      }
+    }
+  }
+  EXPECT_GT(seen, 100u);
 }
 
 }  // namespace

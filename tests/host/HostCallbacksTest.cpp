@@ -129,6 +129,19 @@ TEST_F(HostCallbacksTest, ScaleMyViewToFullSizeRunsNothingAndStoresNothing) {
   EXPECT_EQ(scene->getScaleY(), 1.0f);
 }
 
+TEST_F(HostCallbacksTest, ScaleMyViewToFullSizeAfterAShrinkRestoresTheFullHeight) {
+  engine::Scene* scene = runBannerScene(true);
+  ASSERT_TRUE(fireFromJava("ScaleMyView", "90"));
+  advance(0.5);
+  ASSERT_EQ(scene->getScaleY(), 0.92f);
+  ASSERT_TRUE(fireFromJava("ScaleMyView", "98"));
+  EXPECT_EQ(scene->numberOfRunningActions(), 1);
+  EXPECT_EQ(storedSettings().getFloatForKey("Scale_Ratio"), 1.0f);
+  advance(0.5);
+  EXPECT_EQ(scene->getScaleY(), 1.0f);
+  EXPECT_EQ(scene->getScaleX(), 1.0f);
+}
+
 TEST_F(HostCallbacksTest, ScaleMyViewWithoutDigitsLeavesAThinStrip) {
   engine::Scene* scene = runBannerScene(true);
   ASSERT_TRUE(fireFromJava("ScaleMyView", "abc"));

@@ -68,7 +68,7 @@ def loop_length():
     return BARS * 4 * BEAT
 
 
-def render_tune(tmp, out_path):
+def render_tune(tmp, out_path, rms_db=None):
     notes = _Notes(tmp)
     total = loop_length()
     acc = wav.silence(total + TAIL)
@@ -89,4 +89,4 @@ def render_tune(tmp, out_path):
     n = int(round(total * wav.RATE))
     looped = rung[:n]
     wav.add(looped, rung[n:], 0.0, 1.0, wrap=True)
-    return wav.write_wav(out_path, looped, peak=0.6)
+    return wav.write_wav(out_path, looped, peak=0.6, rms_db=rms_db)

@@ -62,10 +62,17 @@ def duration(path):
         return w.getnframes() / float(w.getframerate())
 
 
-def write_wav(path, samples, peak=0.89):
-    """Normalises the loudest sample to `peak` (silence stays silent) and writes 16-bit mono."""
+def rms(samples):
+    return math.sqrt(sum(s * s for s in samples) / len(samples)) if samples else 0.0
+
+
+def write_wav(path, samples, peak=0.89, rms_db=None):
+    """Writes 16-bit mono. Without rms_db the loudest sample becomes `peak` (silence stays
+    silent); with it the level is brought to rms_db dBFS RMS, as far as `peak` allows."""
     top = max((abs(s) for s in samples), default=0.0)
     scale = (peak / top) if top > 0 else 0.0
+    if rms_db is not None and top > 0:
+        scale = min(scale, 10 ** (rms_db / 20.0) / rms(samples))
     pcm = array.array("h", (max(-32767, min(32767, int(round(s * scale * 32767))))
                             for s in samples))
     if sys.byteorder == "big":

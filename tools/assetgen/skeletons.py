@@ -409,11 +409,14 @@ def anim_json(a, unit, old):
     return out
 
 
-def skeleton_json(names, regions, unit, style, old):
+def skeleton_json(names, regions, unit, style, old, lift=0.0):
+    """lift moves the whole girl up (down when negative) from the origin, in base units."""
     sizes = {r.name: r.orig for r in regions}
     atts = attachments(style)
     bones = []
     for n, parent, x, y, length in BONES:
+        if n == "root":
+            y += lift
         b = {"name": n}
         if parent:
             b["parent"] = parent
@@ -445,6 +448,7 @@ def skeleton_json(names, regions, unit, style, old):
                         "width": _num(w * unit), "height": _num(h * unit)})
             skin[slot][key] = att
             bx, by = BONE_POS[bone_of[slot]]
+            by += lift
             lo = [min(lo[0], bx + x - w / 2), min(lo[1], by + y - h / 2)]
             hi = [max(hi[0], bx + x + w / 2), max(hi[1], by + y + h / 2)]
     skins = {"default": skin} if old else [{"name": "default", "attachments": skin}]
@@ -498,5 +502,5 @@ def generate(entry, out_dir):
     text = atlas.atlas_text(page, regions, size, form=attrs.get("atlas", "3"),
                             lead_blank=attrs.get("lead_blank", "0") == "1")
     write_atomically(os.path.join(out_dir, stem + ".atlas"), text.encode("utf-8"))
-    doc = skeleton_json(names, regions, unit, style, old)
+    doc = skeleton_json(names, regions, unit, style, old, float(attrs.get("lift", "0")))
     write_atomically(os.path.join(out_dir, stem + ".json"), doc.encode("utf-8"))

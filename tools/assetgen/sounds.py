@@ -1,6 +1,7 @@
 """Sounds of the game.
 
-Voice lines are spoken from the words of their file name by espeak-ng; effects are layered from
+Voice lines are spoken by festival from the manifest's say= text (else the words of their file
+name), fitted to their time slot or to a calm pace; effects are layered from
 sox synth sounds (the recipe named by the manifest's fx= attribute); the background tune is
 written note by note. Everything is rendered to 16-bit mono wav and then encoded as the file
 name says: mp3 with lame, ogg with oggenc. Output is deterministic: fixed seeds, sox -R, a fixed
@@ -18,9 +19,19 @@ except ImportError:
     import b2_wav as wav
     import b2_music as music
 
-VOICE = ["-v", "en-us+f4", "-p", "72", "-a", "130"]
-VOICE_SPEED = 165          # words per minute of an unhurried line
-MAX_VOICE_SPEED = 330
+# Festival's HTS voice of a US English woman: natural prosody, and Debian ships it.
+VOICE = ["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)"]
+PITCH_CENTS = 150          # a little higher than the recorded voice: friendly, still natural
+CALM_WPM = 160             # lines without a time slot are slowed to this pace when faster
+SLOT_AIM = 0.84            # a line with a slot fills this share of it ...
+SLOT_MIN = 0.75            # ... and never less than this
+SLOT_MARGIN = 0.08         # seconds left free at the end of a slot
+SLOWEST_TEMPO = 0.5        # a drawn-out word still sounds like speech; slower does not
+PAD = (0.02, 0.05)         # silence before and after the words
+# Loudness of each kind, as RMS level in dBFS (voices loudest, effects under them, music under
+# both); the peak never passes PEAK.
+LEVEL_DB = {"voice": -18.0, "effect": -24.0, "click": -21.0, "music": -28.0}
+PEAK = 0.89
 MP3_KBPS = {"voice": 48, "effect": 48, "music": 64}
 
 
@@ -55,42 +66,59 @@ def _encode(wav_path, out_path, tmp, kind):
 
 # ---------------------------------------------------------------------------- voice lines
 
-def spoken_words(file_name):
-    """'wow .mp3' -> 'wow': the words a voice line says."""
-    return os.path.splitext(file_name)[0].strip()
+def spoken_words(entry_or_name):
+    """The words a voice line says: the manifest's say= text, else the file name's words."""
+    if hasattr(entry_or_name, "attrs"):
+        if entry_or_name.attrs.get("say"):
+            return entry_or_name.attrs["say"]
+        entry_or_name = entry_or_name.name
+    return os.path.splitext(entry_or_name)[0].strip()
 
 
-def _speak(text, speed, path):
+def word_count(text):
+    return len([w for w in text.replace("-", " ").split() if any(c.isalnum() for c in w)])
+
+
+def _speak(text, path):
+    raw = path[:-4] + "_raw.wav"
     # Text goes in on stdin so no file name can ever be read as an option.
-    wav.run(["espeak-ng", *VOICE, "-s", str(speed), "-w", path], stdin_text=text)
-    trimmed = path[:-4] + "_t.wav"
-    # Trim espeak's lead-in and tail so the words start at once and fit their time slot.
-    wav.sox_process(path, trimmed, ["silence", "1", "0.005", "0.3%", "reverse",
-                                    "silence", "1", "0.005", "0.3%", "reverse",
-                                    "pad", "0.02", "0.05"])
-    return trimmed
+    wav.run([*VOICE, "-o", raw], stdin_text=text)
+    # Trim the lead-in and tail so the words start at once, raise the pitch a little, and
+    # resample to the game's rate.
+    wav.sox_process(raw, path, ["silence", "1", "0.005", "0.3%", "reverse",
+                                "silence", "1", "0.005", "0.3%", "reverse",
+                                "pitch", str(PITCH_CENTS), "rate", str(wav.RATE),
+                                "pad", str(PAD[0]), str(PAD[1])])
+    return path
+
+
+def voice_tempo(length, words, slot):
+    """The sox tempo factor (above 1 faster) that fits `length` seconds of speech."""
+    if slot is not None:
+        longest = slot - SLOT_MARGIN
+        if length > longest:
+            return length / longest
+        # Stretched well before the floor: the player's decoder trims a few ms more.
+        if length < (SLOT_MIN + 0.05) * slot:
+            return max(SLOWEST_TEMPO, length / (SLOT_AIM * slot))
+        return 1.0
+    wpm = 60.0 * words / length if length > 0 else 0.0
+    return max(SLOWEST_TEMPO, CALM_WPM / wpm) if wpm > CALM_WPM else 1.0
 
 
 def _voice(entry, tmp):
-    text = spoken_words(entry.name)
+    text = spoken_words(entry)
     if not text:
         raise wav.SoundError(f"{entry.name}: no words in the name")
-    limit = float(entry.attrs["max"]) if "max" in entry.attrs else None
-    speed = VOICE_SPEED
-    raw = os.path.join(tmp, "voice.wav")
-    for _ in range(4):
-        spoken = _speak(text, speed, raw)
-        length = wav.duration(spoken)
-        if limit is None or length <= limit - 0.08 or speed >= MAX_VOICE_SPEED:
-            break
-        speed = min(MAX_VOICE_SPEED, int(speed * length / (limit - 0.12)) + 1)
-    if limit is not None and length > limit - 0.05:
-        # Faster speech stops helping; squeeze the rest with sox's tempo (keeps the pitch).
+    slot = float(entry.attrs["max"]) if "max" in entry.attrs else None
+    spoken = _speak(text, os.path.join(tmp, "voice.wav"))
+    tempo = voice_tempo(wav.duration(spoken) - sum(PAD), word_count(text), slot)
+    if abs(tempo - 1.0) > 0.005:
         fitted = os.path.join(tmp, "fitted.wav")
-        wav.sox_process(spoken, fitted, ["tempo", "-s", f"{length / (limit - 0.08):.4f}"])
+        wav.sox_process(spoken, fitted, ["tempo", "-s", f"{tempo:.4f}"])
         spoken = fitted
     out = os.path.join(tmp, "voice_final.wav")
-    return wav.write_wav(out, wav.read_wav(spoken), peak=0.89)
+    return wav.write_wav(out, wav.read_wav(spoken), peak=PEAK, rms_db=LEVEL_DB["voice"])
 
 
 # ---------------------------------------------------------------------------- effects
@@ -218,6 +246,33 @@ def fx_hiss(p, rng, L):
     if fade > 0:
         fx += _fade(n, fade, fade)
     L.layer(0, [n + 0.2, "pinknoise"], fx)
+
+
+def fx_water(p, rng, L):
+    """Running water that loops without a seam: rendered a little longer, and the overhang
+    cross-faded into the start."""
+    n, overlap = _num(p, "len", 2.0), 0.25
+    body = L.synth([n + overlap, "pinknoise"], ["sinc", "250-4500", "tremolo", 3, 20])
+    low = L.synth([n + overlap, "brownnoise"], ["lowpass", 600])
+    drops = wav.silence(n + overlap)
+
+    def droplet(i):
+        f = 900 + 260 * i
+        return L.synth([0.05, "sine", f"{f}:{f * 1.7:.0f}"], _fade(0.05, 0.002, 0.04))
+    sounds = [droplet(i) for i in range(5)]
+    t = 0.0
+    while True:
+        t += rng.expovariate(22.0)
+        if t >= n + overlap - 0.06:
+            break
+        wav.add(drops, rng.choice(sounds), t, rng.uniform(0.08, 0.25))
+    mix = [0.5 * a + 0.35 * b + c for a, b, c in zip(body, low, drops)]
+    k = int(round(overlap * wav.RATE))
+    out = mix[:len(mix) - k]
+    for i in range(k):
+        w = i / k
+        out[i] = out[i] * w + mix[len(mix) - k + i] * (1.0 - w)
+    L.put(0, out)
 
 
 def fx_rub(p, rng, L):
@@ -381,6 +436,7 @@ _EFFECTS = {
     "click": (fx_click, 0.06), "pop": (fx_pop, 0.1), "bloop": (fx_bloop, 0.26),
     "chime": (fx_chime, 1.3), "sparkle": (fx_sparkle, 0.9), "whoosh": (fx_whoosh, 0.6),
     "ticks": (fx_ticks, 3.23), "bubbles": (fx_bubbles, 4.8), "hiss": (fx_hiss, 2.0),
+    "water": (fx_water, 2.0),
     "rub": (fx_rub, 0.8), "squelch": (fx_squelch, 0.65), "plop": (fx_plop, 0.2),
     "hum": (fx_hum, 9.1), "popcorn": (fx_popcorn, 4.17), "creak": (fx_creak, 0.7),
     "thud": (fx_thud, 0.35), "knob": (fx_knob, 0.12), "pour": (fx_pour, 1.0),
@@ -402,11 +458,12 @@ def _effect(entry, tmp):
         recipe(entry.attrs, rng, layers, entry.index or 1)
     else:
         recipe(entry.attrs, rng, layers)
-    return wav.write_wav(os.path.join(tmp, "effect.wav"), layers.acc, peak=0.85)
+    level = LEVEL_DB["click" if fx == "click" else "effect"]
+    return wav.write_wav(os.path.join(tmp, "effect.wav"), layers.acc, peak=PEAK, rms_db=level)
 
 
 def _music(entry, tmp):
-    return music.render_tune(tmp, os.path.join(tmp, "music.wav"))
+    return music.render_tune(tmp, os.path.join(tmp, "music.wav"), rms_db=LEVEL_DB["music"])
 
 
 _KINDS = {"voice": _voice, "effect": _effect, "music": _music}

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "FileSizeLimit.h"
 #include "LogCapture.h"
@@ -65,20 +69,72 @@ TEST(SettingsStore, WriteObserverSeesFormattedValues) {
                                               "Scale_Ratio = 0.85", "one = 1", "s = \"hi\""}));
 }
 
-TEST(SettingsStore, StaleTemporaryFileFromAnInterruptedFlushIsIgnored) {
+TEST(SettingsStore, StaleTemporaryFilesOfInterruptedFlushesAreRemovedAtLoad) {
   TempDir dir;
   {
     SettingsStore store(dir.path());
     store.setIntegerForKey("MyMultiLanguageID", 2);
     ASSERT_TRUE(store.flush());
   }
-  // A crash between writing the temporary file and the rename leaves half a file behind.
+  // A kill between writing the temporary file and the rename leaves half a file behind.
   dir.write(".settings.json.tmp.AbC123", "{\"MyMultiLanguageID\": 9");
+  dir.write(".settings.json.tmp.XyZ789", "");
+  dir.write(".other.tmp.AbC123", "not the store's");
+  LogCapture logs;
   SettingsStore store(dir.path());
   EXPECT_EQ(store.getIntegerForKey("MyMultiLanguageID", 0), 2);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{".other.tmp.AbC123", "settings.json"}));
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_NE(logs.lines()[0].find("removed 2"), std::string::npos);
   store.setIntegerForKey("MyMultiLanguageID", 3);
   ASSERT_TRUE(store.flush());
   EXPECT_EQ(SettingsStore(dir.path()).getIntegerForKey("MyMultiLanguageID", 0), 3);
+}
+
+TEST(SettingsStore, AFifoInPlaceOfTheFileIsSetAsideWithoutBlocking) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("settings.json").c_str(), 0600), 0);
+  LogCapture logs;
+  SettingsStore store(dir.path());  // would wait for a writer forever with a blocking open
+  EXPECT_TRUE(store.values().empty());
+  EXPECT_FALSE(dir.exists("settings.json"));
+  EXPECT_TRUE(dir.exists("settings.json.corrupt"));
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_NE(logs.lines()[0].find("not a regular file"), std::string::npos);
+  store.setIntegerForKey("MyMultiLanguageID", 4);
+  EXPECT_TRUE(store.flush());
+  EXPECT_EQ(SettingsStore(dir.path()).getIntegerForKey("MyMultiLanguageID", 0), 4);
+}
+
+TEST(SettingsStore, AFileLargerThanAStoreIsSetAsideUnread) {
+  for (const std::uintmax_t size :
+       {std::uintmax_t{SettingsStore::kMaxFileBytes + 1}, std::uintmax_t{3} << 30}) {
+    TempDir dir;
+    dir.write("settings.json", "{\"MyMultiLanguageID\": 3}");
+    std::filesystem::resize_file(dir.file("settings.json"), size);  // sparse: costs no disk
+    LogCapture logs;
+    SettingsStore store(dir.path());
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_FALSE(dir.exists("settings.json"));
+    EXPECT_EQ(std::filesystem::file_size(dir.file("settings.json.corrupt")), size);
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].find("larger than"), std::string::npos);
+  }
+}
+
+TEST(SettingsStore, AnUnreadableFileIsKeptAsideNotOverwritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+  TempDir dir;
+  dir.write("settings.json", "{\"MyMultiLanguageID\": 3}");
+  std::filesystem::permissions(dir.file("settings.json"), std::filesystem::perms::none);
+  LogCapture logs;
+  SettingsStore store(dir.path());
+  EXPECT_TRUE(store.values().empty());
+  store.setBoolForKey("Ad_Gravity_Bottom", true);
+  EXPECT_TRUE(store.flush());
+  std::filesystem::permissions(dir.file("settings.json.corrupt"),
+                               std::filesystem::perms::owner_all);
+  EXPECT_EQ(dir.read("settings.json.corrupt"), "{\"MyMultiLanguageID\": 3}");
 }
 
 TEST(SettingsStore, FailedFlushLeavesTheEarlierFileIntact) {

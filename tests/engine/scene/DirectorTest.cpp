@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineTest.h"
 #include "actions/MoveBy.h"
 #include "scene/Director.h"
+#include "scene/EngineContext.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/TransitionMoveInR.h"
@@ -76,6 +79,54 @@ TEST_F(DirectorTest, ReplaceTakesEffectAtTheNextFrame) {
   EXPECT_EQ(journal, (Lines{"one enter", "one exit", "one cleanup", "two enter"}));
   EXPECT_EQ(director().getRunningScene(), two.get());
   EXPECT_EQ(started, (Lines{"Probe_one", "Probe_two"}));
+}
+
+// A screen that leaves on the back key and on a tap, as the game's screens do.
+class Leaver : public Layer {
+ public:
+  static RefPtr<Leaver> create(std::function<RefPtr<Scene>()> next) {
+    RefPtr<Leaver> leaver(new Leaver());
+    leaver->next_ = std::move(next);
+    leaver->setTouchMode(TouchMode::OneByOne);
+    leaver->setTouchEnabled(true);
+    leaver->setKeypadEnabled(true);
+    return leaver;
+  }
+  void keyBackClicked() override { leave(); }
+  bool touchBegan(Touch*) override {
+    leave();
+    return true;
+  }
+  int requests = 0;
+
+ private:
+  void leave() {
+    ++requests;
+    EngineContext::current()->director().replaceScene(next_());
+  }
+  std::function<RefPtr<Scene>()> next_;
+};
+
+TEST_F(DirectorTest, OnceAChangeIsAskedForKeysAndTapsWaitForIt) {
+  int built = 0;
+  auto next = [&] {
+    ++built;
+    return sceneWith("next");
+  };
+  RefPtr<Scene> one = Scene::create();
+  RefPtr<Leaver> leaver = Leaver::create(next);
+  one->addChild(leaver);
+  runScene(one);
+  back();
+  back();
+  tap({500, 500});
+  back();
+  EXPECT_EQ(leaver->requests, 1);
+  EXPECT_EQ(built, 1);
+  frames(1);
+  EXPECT_EQ(journal, (Lines{"next enter"}));
+  tap({500, 500});
+  EXPECT_EQ(journal.back(), "next touch");
 }
 
 TEST_F(DirectorTest, MoveInFromTheRightTakesOneSecondAndIgnoresTouches) {
