@@ -7,7 +7,6 @@
 #include "LanguageTable.h"
 #include "Navigation.h"
 #include "ScreenKit.h"
-#include "SettingsKeys.h"
 #include "demoClass.h"
 #include "platform/SettingsStore.h"
 #include "scene/Director.h"

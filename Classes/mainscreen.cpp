@@ -7,7 +7,6 @@
 #include "Navigation.h"
 #include "NodeTable.h"
 #include "ScreenKit.h"
-#include "SettingsKeys.h"
 #include "SoundAction.h"
 #include "actions/ActionEase.h"
 #include "actions/CallFunc.h"
