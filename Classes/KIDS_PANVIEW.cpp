@@ -8,11 +8,15 @@
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "HintAnimation.h"
+#include "Navigation.h"
+#include "NodeTable.h"
+#include "Opacity.h"
+#include "ParticleNode.h"
 #include "ParticleSetup.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
-#include "SoundAction.h"
 #include "TagChangeAction.h"
+#include "Timeline.h"
 #include "actions/ActionEase.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
@@ -30,11 +34,6 @@
 #include "actions/Sequence.h"
 #include "actions/Show.h"
 #include "actions/Spawn.h"
-#include "audio/AudioEngine.h"
-#include "core/Log.h"
-#include "levelscreen.h"
-#include "scene/Director.h"
-#include "scene/EngineContext.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 
@@ -43,6 +42,10 @@ using engine::Sprite;
 using engine::Vec2;
 using ScreenKit::design;
 using K = KIDS_PANVIEW;
+using ScreenKit::kKeepAnchor;
+using ScreenKit::kKeepTag;
+using ScreenKit::local;
+using ScreenKit::Scale;
 
 namespace {
 
@@ -71,92 +74,8 @@ constexpr int kStoveMayGoOn = 75;
 constexpr int kStoveOn = 74;
 constexpr int kStoveOffForGood = 76;
 
-// Opacities that double as step state.
-constexpr std::uint8_t kOffered = 255;
-constexpr std::uint8_t kUsed = 254;
-constexpr std::uint8_t kFinished = 150;
-
 float S() { return ScreenKit::baseScale(); }
-engine::AudioEngine& audio() { return engine::EngineContext::current()->audio(); }
 
-// ---------------------------------------------------------------------------------------------
-// The nodes
-
-enum class Basis { Screen, Uniform, Unit };  // scale × (POSX, POSY), × S, or as given
-enum class Start { Shown, Hidden, Parked, Waiting, ShelfPulse };
-
-struct SpriteRow {
-  K::SpriteId id;
-  const char* image;
-  Vec2 position;  // design units on the layer, unscaled points inside a sprite parent
-  int parent;     // kNoSprite: the layer
-  int z;
-  Vec2 scale = {1, 1};
-  Basis basis = Basis::Screen;
-  Start start = Start::Shown;
-  Vec2 anchor = {0.5f, 0.5f};
-  float rotation = 0.0f;
-};
-
-constexpr Vec2 kZero{0, 0};
-constexpr Vec2 kFar{0, 0};  // position of parked nodes; replaced by the parking point
-
-// clang-format off
-const SpriteRow kSprites[] = {
-    {K::background, "Food_VIEW_IPad Size.png", {512, 384}, kNoSprite, 0},
-    {K::milkBox, "Food_VIEW_1-Milk-Box.png", {516, 691}, kNoSprite, 10, {1, 1}, Basis::Screen, Start::Waiting},
-    {K::flourBox, "Food_VIEW_1 Floar-Box.png", {409, 686}, kNoSprite, 10},
-    {K::egg, "Food_VIEW_Egg on SHelf.png", {338, 655}, kNoSprite, 10},
-    {K::popcornPacket, "Food_VIEW_Popcorn-Packet.png", {133, 266}, kNoSprite, 10, {1, 1}, Basis::Screen, Start::ShelfPulse},
-    {K::milkBoxShadow, "Food_VIEW_2 MIlk Box Shadow.png", {530, 678}, kNoSprite, 9},
-    {K::flourBoxShadow, "Food_VIEW_2 Floar Box Shadow.png", {426, 671}, kNoSprite, 9},
-    {K::eggShadow, "Food_VIEW_Egg Shadoe On shelf.png", {338, 655}, kNoSprite, 9},
-    {K::popcornPacketShadow, "Food_VIEW_Popcorn-Shadow.png", {150, 253}, kNoSprite, 9, {1, 1}, Basis::Screen, Start::ShelfPulse},
-    {K::bowlFront, "Food_VIEW_1-Bowl-Front.png", {728, 496}, kNoSprite, 20},
-    {K::bowlBack, "Food_VIEW_2_Bowl Back.png", {728, 502}, kNoSprite, 3},
-    {K::popcornBowlFront, "Food_VIEW_POPCORN_1 Bowl Front.png", {316, 213}, kNoSprite, 10},
-    {K::popcornBowlBack, "Food_VIEW_POPCORN_2 Bowl Back.png", {315, 235}, kNoSprite, 3},
-    {K::popcornBowlShadow, "Food_VIEW_POPCORN_3 Bowl_shadow.png", {322, 224}, kNoSprite, 2},
-    {K::blender, "Food_VIEW_1_Grinder.png", {898, 530}, kNoSprite, 2},
-    {K::blenderOverlay, "Food_VIEW_3_Main_Use.png", {18, 33}, K::blender, -1, {1, 1}, Basis::Unit},
-    {K::blenderShadow, "Food_VIEW_2_Grinder_Shadow.png", {886, 486}, kNoSprite, 1},
-    {K::oven, "Food_VIEW_1-Ovan.png", {131, 546}, kNoSprite, 1},
-    {K::ovenDoor, kOvenClosed, {105, 537}, kNoSprite, 3},
-    {K::ovenLight, "Food_VIEW_4 Red-Light.png", {196, 499}, kNoSprite, 1, {1.3f, 1.3f}},
-    {K::pancakePlate, "Food_VIEW_02_Pancake_Plate.png", {520, 248}, kNoSprite, 1},
-    {K::platePancakes1, "Food_VIEW_01_Pancake_BIG_.png", {517, 248}, kNoSprite, 2, {1, 1}, Basis::Screen, Start::Hidden},
-    {K::platePancakes2, "Food_VIEW_01_Pancake_BIG_.png", {517, 260}, kNoSprite, 2, {1, 1}, Basis::Screen, Start::Hidden},
-    {K::platePancakes3, "Food_VIEW_01_Pancake_BIG_.png", {517, 272}, kNoSprite, 2, {1, 1}, Basis::Screen, Start::Hidden},
-    {K::platePancakes4, "Food_VIEW_01_Pancake_BIG_.png", {517, 283}, kNoSprite, 2, {1, 1}, Basis::Screen, Start::Hidden},
-    {K::fryPan, "Food_VIEW_01_fry_pan.png", {542, 490}, kNoSprite, 2},
-    {K::stoveButton, kStoveOffImage, {556, 432}, kNoSprite, 2},
-    {K::panPancakes1, "Food_VIEW_SMALL_PAN_ANIM_1.png", {99, 27}, K::fryPan, 3, kZero, Basis::Unit},
-    {K::panPancakes2, "Food_VIEW_SMALL_PAN_ANIM_1.png", {75, 41}, K::fryPan, 3, kZero, Basis::Unit},
-    {K::panPancakes3, "Food_VIEW_SMALL_PAN_ANIM_1.png", {36, 33}, K::fryPan, 3, kZero, Basis::Unit},
-    {K::panPancakes4, "Food_VIEW_SMALL_PAN_ANIM_1.png", {60, 18}, K::fryPan, 3, kZero, Basis::Unit},
-    {K::clockFace, "Food_VIEW_1 Clock.png", {-585, 391}, kNoSprite, 200, {1, 1}, Basis::Uniform},
-    {K::clockHand, "Food_VIEW_2 Clock hand.png", {44, 57}, K::clockFace, 0, {1, 1}, Basis::Unit, Start::Shown, {0.5f, 0.2f}},
-    {K::bakedPopcorn, "Food_VIEW_Popcorn after bak.png", kFar, kNoSprite, 10, {1, 1}, Basis::Screen, Start::Parked},
-    {K::milkStream, "Food_VIEW_Milk STream.png", {752, 628}, kNoSprite, 11, kZero, Basis::Screen, Start::Shown, {1, 1}},
-    {K::flourPour, "kidspan_FLORE_1.png", {745, 610}, kNoSprite, 11, kZero, Basis::Screen, Start::Shown, {0.7f, 0.9f}},
-    {K::milkLayer2, "Food_VIEW_Milk 2.png", {697, 493}, kNoSprite, 6, kZero, Basis::Screen, Start::Shown, {0.2f, 0.3f}},
-    {K::milkLayer1, "Food_VIEW_Milk 1.png", {700, 485}, kNoSprite, 5, kZero, Basis::Screen, Start::Shown, {0.2f, 0.3f}},
-    {K::flourInBowl, "Food_VIEW_Floar In Bowl.png", {730, 515}, kNoSprite, 15, {1, 1}, Basis::Screen, Start::Hidden},
-    {K::eggLiquid, "Food_VIEW_EGG_Anim_Egg Liquid.png", {731, 622}, kNoSprite, 5, {1, 0}, Basis::Screen, Start::Shown, {0.5f, 1}},
-    {K::eggInBowl, "Food_VIEW_egg_in_bowl.png", {727, 525}, kNoSprite, 16, {1, 1}, Basis::Screen, Start::Hidden},
-    {K::batterBowl, "Food_VIEW_1-Bowl-Front.png", {728, 496}, kNoSprite, 26, {1, 1}, Basis::Screen, Start::Hidden},
-    {K::batterBowlBack, "Food_VIEW_2_Bowl Back.png", {57, 38}, K::batterBowl, -2, {1, 1}, Basis::Unit},
-    {K::batterInBowl, "Food_VIEW_2_Step_3_mix.png", {0, 65}, K::batterBowl, -1, {1, 1}, Basis::Unit, Start::Shown, {0, 0.8f}},
-    {K::batterStream, "Food_VIEW_01_Use_mix_Item_flow.png", {9, 63}, K::batterBowl, 30, {1, 0}, Basis::Unit, Start::Shown, {1, 1}, 40.0f},
-    {K::pancakeInHand, "Food_VIEW_SMALL_PAN_ANIM_5.png", kFar, kNoSprite, 60, {1, 1}, Basis::Screen, Start::Parked},
-    {K::popcornStream, "KIDS_EATTING_POPCORN_flow_ANIM_1.png", {305, 283}, kNoSprite, 8, {1, 1}, Basis::Screen, Start::Hidden},
-    {K::popcornBowlFill, "KIDS_EATTING_POPCORN_BOWL_ANIM_1.png", {312, 240}, kNoSprite, 4, {1, 1}, Basis::Screen, Start::Hidden},
-};
-// clang-format on
-static_assert(std::size(kSprites) == K::kSpriteCount, "one row per sprite");
-
-constexpr Vec2 kFryingParticlePositions[K::kPancakes] = {
-    {536, 480}, {512, 493}, {473, 483}, {497, 470}};
 constexpr Vec2 kPancakePickOrigins[K::kPancakes] = {{338, 309}, {312, 325}, {275, 315}, {297, 298}};
 constexpr engine::Size kPancakePickSize{40, 30};
 
@@ -206,60 +125,34 @@ struct PulseRow {
   float peak;    // scale factor reached in `seconds`, then back to 1 in `seconds`
   float seconds;
   float after;  // wait at the end of the round
-  Basis basis;
+  Scale scale;  // Screen, Base or Unit
 };
 // clang-format off
 constexpr PulseRow kPulses[] = {
-    /* Shelf */         {0.0f, 0.9f, 0.5f, 0.3f, Basis::Screen},
-    /* Grow */          {0.0f, 1.3f, 0.5f, 0.3f, Basis::Screen},
-    /* Return */        {0.5f, 0.9f, 0.5f, 0.0f, Basis::Screen},
-    /* LongReturn */    {0.5f, 0.9f, 0.5f, 1.3f, Basis::Screen},
-    /* Quick */         {0.0f, 0.9f, 0.5f, 0.0f, Basis::Screen},
-    /* Uniform */       {0.0f, 0.9f, 0.5f, 0.0f, Basis::Uniform},
-    /* UniformReturn */ {0.5f, 0.9f, 0.5f, 0.0f, Basis::Uniform},
-    /* Pancake */       {0.0f, 1.3f, 0.3f, 0.0f, Basis::Unit},
+    /* Shelf */         {0.0f, 0.9f, 0.5f, 0.3f, Scale::Screen},
+    /* Grow */          {0.0f, 1.3f, 0.5f, 0.3f, Scale::Screen},
+    /* Return */        {0.5f, 0.9f, 0.5f, 0.0f, Scale::Screen},
+    /* LongReturn */    {0.5f, 0.9f, 0.5f, 1.3f, Scale::Screen},
+    /* Quick */         {0.0f, 0.9f, 0.5f, 0.0f, Scale::Screen},
+    /* Uniform */       {0.0f, 0.9f, 0.5f, 0.0f, Scale::Base},
+    /* UniformReturn */ {0.5f, 0.9f, 0.5f, 0.0f, Scale::Base},
+    /* Pancake */       {0.0f, 1.3f, 0.3f, 0.0f, Scale::Unit},
 };
 // clang-format on
 
-Vec2 basisScale(Basis basis, Vec2 factor) {
-  switch (basis) {
-    case Basis::Screen:
-      return {factor.x * POSX(), factor.y * POSY()};
-    case Basis::Uniform:
-      return {factor.x * S(), factor.y * S()};
-    case Basis::Unit:
-      break;
-  }
-  return factor;
+// Scale x and y of a rule at `factor`.
+Vec2 scaleOf(Scale scale, float factor) {
+  if (scale == Scale::Screen) return {factor * POSX(), factor * POSY()};
+  if (scale == Scale::Base) return {factor * S(), factor * S()};
+  return {factor, factor};
 }
 
 void pulse(engine::Node* node, Pulse kind) {
   const PulseRow& row = kPulses[int(kind)];
-  const Vec2 peak = basisScale(row.basis, {row.peak, row.peak});
-  const Vec2 rest = basisScale(row.basis, {1, 1});
-  engine::ActionList round;
-  if (row.before > 0) round.push_back(wait(row.before));
-  round.push_back(scaleTo(row.seconds, peak.x, peak.y));
-  round.push_back(scaleTo(row.seconds, rest.x, rest.y));
+  engine::ActionList round{ScreenKit::pulseAction(scaleOf(row.scale, row.peak),
+                                                  scaleOf(row.scale, 1), row.seconds, row.before)};
   if (row.after > 0) round.push_back(wait(row.after));
   node->runAction(engine::RepeatForever::create(engine::Sequence::create(std::move(round))));
-}
-
-// A sound for a fixed slot, after a wait.
-struct Slot {
-  float before;
-  const char* file;
-  float seconds;
-};
-
-// Runs the slots one after another on `node`.
-void sounds(engine::Node* node, std::initializer_list<Slot> slots) {
-  engine::ActionList chain;
-  for (const Slot& slot : slots) {
-    if (slot.before > 0) chain.push_back(wait(slot.before));
-    chain.push_back(SoundAction::create(slot.file, slot.seconds));
-  }
-  run(node, seq(std::move(chain)));
 }
 
 void showImage(Sprite* sprite, const char* image) {
@@ -287,22 +180,22 @@ struct KIDS_PANVIEW::PickRule {
 
 // clang-format off
 const KIDS_PANVIEW::PickRule KIDS_PANVIEW::kPickRules[] = {
-    {popcornPacket, 0, popcornPacket, PickRule::State::Opacity, kOffered, nullptr, nullptr, &K::pickPopcornPacket},
+    {popcornPacket, 0, popcornPacket, PickRule::State::Opacity, Opacity::kOffered, nullptr, nullptr, &K::pickPopcornPacket},
     {ovenDoor, 0, ovenDoor, PickRule::State::Tag, kDoorOnPopcorn, nullptr, nullptr, &K::openOven},
     {popcornPacket, 0, popcornPacket, PickRule::State::Tag, kPopcornBaked, nullptr, nullptr, &K::takeOutPopcorn},
-    {milkBox, 0, milkBox, PickRule::State::Opacity, kOffered, nullptr, nullptr, &K::pickMilk},
-    {flourBox, 0, flourBox, PickRule::State::Opacity, kOffered, &K::milkDone, nullptr, &K::pickFlour},
-    {egg, 0, egg, PickRule::State::Opacity, kOffered, &K::flourDone, nullptr, &K::pickEgg},
-    {egg, 0, egg, PickRule::State::Opacity, kUsed, nullptr, nullptr, &K::crackEgg},
-    {blender, 0, blender, PickRule::State::Opacity, kOffered, &K::eggDone, nullptr, &K::pickBlender},
+    {milkBox, 0, milkBox, PickRule::State::Opacity, Opacity::kOffered, nullptr, nullptr, &K::pickMilk},
+    {flourBox, 0, flourBox, PickRule::State::Opacity, Opacity::kOffered, &K::milkDone, nullptr, &K::pickFlour},
+    {egg, 0, egg, PickRule::State::Opacity, Opacity::kOffered, &K::flourDone, nullptr, &K::pickEgg},
+    {egg, 0, egg, PickRule::State::Opacity, Opacity::kUsed, nullptr, nullptr, &K::crackEgg},
+    {blender, 0, blender, PickRule::State::Opacity, Opacity::kOffered, &K::eggDone, nullptr, &K::pickBlender},
     {batterBowl, 0, batterBowl, PickRule::State::Tag, kBowlOffered, nullptr, nullptr, &K::pickBatterBowl},
     {stoveButton, 0, stoveButton, PickRule::State::Tag, kStoveMayGoOn, nullptr, nullptr, &K::stoveOn},
     {stoveButton, 0, stoveButton, PickRule::State::Tag, kStoveOn, nullptr, nullptr, &K::switchStoveOff},
-    {fryPan, 0, fryPan, PickRule::State::Opacity, kOffered, &K::stoveOff, nullptr, &K::pickFryPan},
-    {kNoSprite, 1, panPancakes1, PickRule::State::Opacity, kOffered, &K::panParked, nullptr, &K::pickPancakeK<1>},
-    {kNoSprite, 2, panPancakes2, PickRule::State::Opacity, kUsed, nullptr, nullptr, &K::pickPancakeK<2>},
-    {kNoSprite, 3, panPancakes3, PickRule::State::Opacity, kUsed, nullptr, nullptr, &K::pickPancakeK<3>},
-    {kNoSprite, 4, panPancakes4, PickRule::State::Opacity, kUsed, nullptr, nullptr, &K::pickPancakeK<4>},
+    {fryPan, 0, fryPan, PickRule::State::Opacity, Opacity::kOffered, &K::stoveOff, nullptr, &K::pickFryPan},
+    {kNoSprite, 1, panPancakes1, PickRule::State::Opacity, Opacity::kOffered, &K::panParked, nullptr, &K::pickPancakeK<1>},
+    {kNoSprite, 2, panPancakes2, PickRule::State::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<2>},
+    {kNoSprite, 3, panPancakes3, PickRule::State::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<3>},
+    {kNoSprite, 4, panPancakes4, PickRule::State::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<4>},
     {bakedPopcorn, 0, bakedPopcorn, PickRule::State::Any, 0, &K::bakedPopcornOnCounter, &K::popcornPoured, &K::pickPopcornToPour},
 };
 // clang-format on
@@ -343,84 +236,93 @@ bool KIDS_PANVIEW::*const KIDS_PANVIEW::kPancakeDrags[kPancakes] = {
 // ---------------------------------------------------------------------------------------------
 // Building
 
-RefPtr<KIDS_PANVIEW> KIDS_PANVIEW::create() {
-  RefPtr<KIDS_PANVIEW> layer(new KIDS_PANVIEW());
-  if (!layer->init()) return nullptr;
-  return layer;
-}
-
-RefPtr<engine::Scene> KIDS_PANVIEW::scene() {
-  RefPtr<engine::Scene> scene = engine::Scene::create();
-  if (RefPtr<KIDS_PANVIEW> layer = create()) scene->addChild(layer);
-  return scene;
-}
-
 bool KIDS_PANVIEW::init() {
   GoogleAnalytics::sendScreen(kScreenName);
   setKeypadEnabled(true);
-  RefPtr<SettingPanel> panel = SettingPanel::create();
+  if (!addSettingPanel(kPanelZ)) return false;
   RefPtr<HintAnimation> hint = HintAnimation::create();
   RefPtr<ParticleSetup> bursts = ParticleSetup::create();
-  if (!panel || !hint || !bursts) return false;
-  addChild(panel, kPanelZ);
-  settingPanel = panel.get();
+  if (!hint || !bursts) return false;
   addChild(hint, kOverlayZ);
   hintLayer = hint.get();
   addChild(bursts, kOverlayZ);
   particleLayer = bursts.get();
-  buildSprites();
-  buildFryingParticles();
-  startOpeningLines();
+  buildNodes();
+  // Step 0: the opening lines; touches come on once they have been said.
+  runAction(soundSequence({{0.5f, "time to make some snakes .mp3", 1.82f},
+                           {0.0f, "let's make some pop corns .mp3", 1.72f}}));
+  lockTouches(kStartSeconds);
   return true;
 }
 
-void KIDS_PANVIEW::buildSprites() {
-  for (const SpriteRow& row : kSprites) {
-    RefPtr<Sprite> sprite = Sprite::create(row.image);
-    const bool onLayer = row.parent == kNoSprite;
-    sprite->setAnchorPoint(row.anchor);
-    sprite->setPosition(onLayer ? design(row.position.x, row.position.y) : row.position);
-    const Vec2 scale = basisScale(row.basis, row.scale);
-    sprite->setScale(scale.x, scale.y);
-    sprite->setRotation(row.rotation);
-    switch (row.start) {
-      case Start::Hidden:
-        sprite->setVisible(false);
-        break;
-      case Start::Parked:
-        ScreenKit::park(sprite.get());
-        break;
-      case Start::Waiting:
-        sprite->setOpacity(kUsed);
-        break;
-      case Start::ShelfPulse:
-        pulse(sprite.get(), Pulse::Shelf);
-        break;
-      case Start::Shown:
-        break;
-    }
-    engine::Node* parent = onLayer ? static_cast<engine::Node*>(this) : sprites[row.parent];
-    parent->addChild(sprite, row.z);
-    sprites[row.id] = sprite.get();
-  }
-}
-
-void KIDS_PANVIEW::buildFryingParticles() {
-  for (int k = 0; k < kPancakes; ++k) {
-    RefPtr<engine::Node> particle = ScreenKit::makeParticle(kFryingParticle);
-    particle->setPosition(design(kFryingParticlePositions[k].x, kFryingParticlePositions[k].y));
-    ScreenKit::setScreenScale(particle.get());
-    ScreenKit::particleStop(particle.get());
-    addChild(particle, kParticleZ);
-    fryingParticles[k] = particle.get();
-  }
-}
-
-// Step 0: the opening lines; touches come on once they have been said.
-void KIDS_PANVIEW::startOpeningLines() {
-  sounds(this, {{0.5f, "time to make some snakes .mp3", 1.82f},
-                {0.0f, "let's make some pop corns .mp3", 1.72f}});
-  scheduleOnce(&K::StartTouchEnable, kStartSeconds);
+void KIDS_PANVIEW::buildNodes() {
+  using Row = ScreenKit::NodeRow<KIDS_PANVIEW>;
+  constexpr auto S = &K::sprites;
+  constexpr auto F = &K::fryingParticles;
+  constexpr auto kUsed = Opacity::kUsed;
+  // clang-format off
+  static const Row kNodes[] = {
+      {{S, background},          "Food_VIEW_IPad Size.png",             {512, 384}, Scale::Screen, 0},
+      {{S, milkBox},             "Food_VIEW_1-Milk-Box.png",            {516, 691}, Scale::Screen, 10, {}, kKeepAnchor, kKeepTag, kUsed},
+      {{S, flourBox},            "Food_VIEW_1 Floar-Box.png",           {409, 686}, Scale::Screen, 10},
+      {{S, egg},                 "Food_VIEW_Egg on SHelf.png",          {338, 655}, Scale::Screen, 10},
+      {{S, popcornPacket},       "Food_VIEW_Popcorn-Packet.png",        {133, 266}, Scale::Screen, 10},
+      {{S, milkBoxShadow},       "Food_VIEW_2 MIlk Box Shadow.png",     {530, 678}, Scale::Screen, 9},
+      {{S, flourBoxShadow},      "Food_VIEW_2 Floar Box Shadow.png",    {426, 671}, Scale::Screen, 9},
+      {{S, eggShadow},           "Food_VIEW_Egg Shadoe On shelf.png",   {338, 655}, Scale::Screen, 9},
+      {{S, popcornPacketShadow}, "Food_VIEW_Popcorn-Shadow.png",        {150, 253}, Scale::Screen, 9},
+      {{S, bowlFront},           "Food_VIEW_1-Bowl-Front.png",          {728, 496}, Scale::Screen, 20},
+      {{S, bowlBack},            "Food_VIEW_2_Bowl Back.png",           {728, 502}, Scale::Screen, 3},
+      {{S, popcornBowlFront},    "Food_VIEW_POPCORN_1 Bowl Front.png",  {316, 213}, Scale::Screen, 10},
+      {{S, popcornBowlBack},     "Food_VIEW_POPCORN_2 Bowl Back.png",   {315, 235}, Scale::Screen, 3},
+      {{S, popcornBowlShadow},   "Food_VIEW_POPCORN_3 Bowl_shadow.png", {322, 224}, Scale::Screen, 2},
+      {{S, blender},             "Food_VIEW_1_Grinder.png",             {898, 530}, Scale::Screen, 2},
+      {{S, blenderOverlay},      "Food_VIEW_3_Main_Use.png",            local(18, 33), Scale::Unit, -1, {S, blender}},
+      {{S, blenderShadow},       "Food_VIEW_2_Grinder_Shadow.png",      {886, 486}, Scale::Screen, 1},
+      {{S, oven},                "Food_VIEW_1-Ovan.png",                {131, 546}, Scale::Screen, 1},
+      {{S, ovenDoor},            kOvenClosed,                           {105, 537}, Scale::Screen, 3},
+      {{S, ovenLight},           "Food_VIEW_4 Red-Light.png",           {196, 499}, Scale::Screen, 1, {}, kKeepAnchor, kKeepTag, 255, true, 1.3f},
+      {{S, pancakePlate},        "Food_VIEW_02_Pancake_Plate.png",      {520, 248}, Scale::Screen, 1},
+      {{S, platePancakes1},      "Food_VIEW_01_Pancake_BIG_.png",       {517, 248}, Scale::Screen, 2, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{S, platePancakes2},      "Food_VIEW_01_Pancake_BIG_.png",       {517, 260}, Scale::Screen, 2, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{S, platePancakes3},      "Food_VIEW_01_Pancake_BIG_.png",       {517, 272}, Scale::Screen, 2, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{S, platePancakes4},      "Food_VIEW_01_Pancake_BIG_.png",       {517, 283}, Scale::Screen, 2, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{S, fryPan},              "Food_VIEW_01_fry_pan.png",            {542, 490}, Scale::Screen, 2},
+      {{S, stoveButton},         kStoveOffImage,                        {556, 432}, Scale::Screen, 2},
+      {{S, panPancakes1},        "Food_VIEW_SMALL_PAN_ANIM_1.png",      local(99, 27), Scale::Zero, 3, {S, fryPan}},
+      {{S, panPancakes2},        "Food_VIEW_SMALL_PAN_ANIM_1.png",      local(75, 41), Scale::Zero, 3, {S, fryPan}},
+      {{S, panPancakes3},        "Food_VIEW_SMALL_PAN_ANIM_1.png",      local(36, 33), Scale::Zero, 3, {S, fryPan}},
+      {{S, panPancakes4},        "Food_VIEW_SMALL_PAN_ANIM_1.png",      local(60, 18), Scale::Zero, 3, {S, fryPan}},
+      {{F, 0},                   kFryingParticle,                       {536, 480}, Scale::Screen, kParticleZ, {}, kKeepAnchor, kKeepTag, 255, true, 1, nullptr, true},
+      {{F, 1},                   kFryingParticle,                       {512, 493}, Scale::Screen, kParticleZ, {}, kKeepAnchor, kKeepTag, 255, true, 1, nullptr, true},
+      {{F, 2},                   kFryingParticle,                       {473, 483}, Scale::Screen, kParticleZ, {}, kKeepAnchor, kKeepTag, 255, true, 1, nullptr, true},
+      {{F, 3},                   kFryingParticle,                       {497, 470}, Scale::Screen, kParticleZ, {}, kKeepAnchor, kKeepTag, 255, true, 1, nullptr, true},
+      {{S, clockFace},           "Food_VIEW_1 Clock.png",               {-585, 391}, Scale::Base, 200},
+      {{S, clockHand},           "Food_VIEW_2 Clock hand.png",          local(44, 57), Scale::Unit, 0, {S, clockFace}, {0.5f, 0.2f}},
+      {{S, bakedPopcorn},        "Food_VIEW_Popcorn after bak.png",     ScreenKit::kParkedPlace, Scale::Screen, 10},
+      {{S, milkStream},          "Food_VIEW_Milk STream.png",           {752, 628}, Scale::Zero, 11, {}, {1, 1}},
+      {{S, flourPour},           "kidspan_FLORE_1.png",                 {745, 610}, Scale::Zero, 11, {}, {0.7f, 0.9f}},
+      {{S, milkLayer2},          "Food_VIEW_Milk 2.png",                {697, 493}, Scale::Zero, 6, {}, {0.2f, 0.3f}},
+      {{S, milkLayer1},          "Food_VIEW_Milk 1.png",                {700, 485}, Scale::Zero, 5, {}, {0.2f, 0.3f}},
+      {{S, flourInBowl},         "Food_VIEW_Floar In Bowl.png",         {730, 515}, Scale::Screen, 15, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{S, eggLiquid},           "Food_VIEW_EGG_Anim_Egg Liquid.png",   {731, 622}, Scale::Screen, 5, {}, {0.5f, 1}},
+      {{S, eggInBowl},           "Food_VIEW_egg_in_bowl.png",           {727, 525}, Scale::Screen, 16, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{S, batterBowl},          "Food_VIEW_1-Bowl-Front.png",          {728, 496}, Scale::Screen, 26, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{S, batterBowlBack},      "Food_VIEW_2_Bowl Back.png",           local(57, 38), Scale::Unit, -2, {S, batterBowl}},
+      {{S, batterInBowl},        "Food_VIEW_2_Step_3_mix.png",          local(0, 65), Scale::Unit, -1, {S, batterBowl}, {0, 0.8f}},
+      {{S, batterStream},        "Food_VIEW_01_Use_mix_Item_flow.png",  local(9, 63), Scale::Unit, 30, {S, batterBowl}, {1, 1}},
+      {{S, pancakeInHand},       "Food_VIEW_SMALL_PAN_ANIM_5.png",      ScreenKit::kParkedPlace, Scale::Screen, 60},
+      {{S, popcornStream},       "KIDS_EATTING_POPCORN_flow_ANIM_1.png", {305, 283}, Scale::Screen, 8, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{S, popcornBowlFill},     "KIDS_EATTING_POPCORN_BOWL_ANIM_1.png", {312, 240}, Scale::Screen, 4, {}, kKeepAnchor, kKeepTag, 255, false},
+  };
+  // clang-format on
+  ScreenKit::buildNodes(*this, kNodes);
+  // Streams that grow in along one axis only.
+  sprites[eggLiquid]->setScaleY(0);
+  sprites[batterStream]->setScaleY(0);
+  sprites[batterStream]->setRotation(40);
+  pulse(sprites[popcornPacket], Pulse::Shelf);
+  pulse(sprites[popcornPacketShadow], Pulse::Shelf);
 }
 
 engine::Rect KIDS_PANVIEW::pancakePickRect(int k) const {
@@ -461,52 +363,40 @@ void KIDS_PANVIEW::followFinger(const DragRule& rule) {
 }
 
 void KIDS_PANVIEW::touchesBegan(const engine::TouchSet& touches) {
-  if (touches.empty()) return;
-  touchPoint = convertTouchToNodeSpace(touches.front());
+  if (!recordTouch(touches)) return;
   for (const PickRule& rule : kPickRules)
     if (picks(rule)) (this->*rule.action)();
 }
 
 void KIDS_PANVIEW::touchesMoved(const engine::TouchSet& touches) {
-  if (touches.empty()) return;
-  touchPoint = convertTouchToNodeSpace(touches.front());
+  if (!recordTouch(touches)) return;
   for (const DragRule& rule : kDragRules)
     if (this->*rule.flag) followFinger(rule);
 }
 
 void KIDS_PANVIEW::touchesEnded(const engine::TouchSet& touches) {
+  sendHome();
+  logTouchEnd(touches);
+}
+
+// A finger the system takes away lets go of the item like a lifted one.
+void KIDS_PANVIEW::touchesCancelled(const engine::TouchSet&) { sendHome(); }
+
+// Items released before their target go home and offer themselves again.
+void KIDS_PANVIEW::sendHome() {
   settingPanel->SettingPenalShow();
   for (const DragRule& rule : kDragRules) {
     if (!(this->*rule.flag)) continue;
     this->*rule.flag = false;
     (this->*rule.release)();
   }
-  if (!touches.empty()) logTouchEnd(touches.front()->getLocation());
-}
-
-void KIDS_PANVIEW::logTouchEnd(Vec2 screenPoint) const {
-  const std::string rule(44, '=');
-  engine::log("%s", rule.c_str());
-  engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", double(screenPoint.x), double(screenPoint.y));
-  engine::log("%s", rule.c_str());
-}
-
-void KIDS_PANVIEW::lockTouches(float seconds) {
-  ScreenKit::lockTouches(this, seconds, &K::StartTouchEnable);
-}
-
-void KIDS_PANVIEW::StartTouchEnable() { setTouchEnabled(true); }
-
-void KIDS_PANVIEW::keyBackClicked() {
-  audio().stopAllEffects();
-  engine::EngineContext::current()->director().replaceScene(levelscreen::scene());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Popcorn: steps 1–4
 
 void KIDS_PANVIEW::pickPopcornPacket() {
-  audio().playEffect(kTap);
+  playEffect(kTap);
   sprites[popcornPacket]->stopAllActions();
   sprites[popcornPacketShadow]->stopAllActions();
   dragPopcornPacket = true;
@@ -520,14 +410,16 @@ void KIDS_PANVIEW::popcornPacketInOven() {
   particleLayer->ResetParticle(false, design(108, 547), 0);
   Sprite* packet = sprites[popcornPacket];
   packet->setZOrder(2);
-  packet->setOpacity(kUsed);
+  packet->setOpacity(Opacity::kUsed);
   packet->setPosition(design(112, 543));
   sprites[ovenDoor]->setTag(kDoorOnPopcorn);
   showImage(sprites[ovenDoor], kOvenClosed);
   showImage(sprites[ovenLight], "Food_VIEW_5 Green-Light.png");
-  sounds(this, {{0, "OVEN.mp3", 9.1f}});
-  sounds(this, {{0, "POP CORN IN OVEN.mp3", 4.17f}, {0, "POP CORN IN OVEN.mp3", 4.17f}});
-  sounds(this, {{1, "TIMER.mp3", 3.23f}, {0, "TIMER.mp3", 3.23f}, {0, "TIMER.mp3", 1.63f}});
+  runAction(soundSequence({{0, "OVEN.mp3", 9.1f}}));
+  runAction(
+      soundSequence({{0, "POP CORN IN OVEN.mp3", 4.17f}, {0, "POP CORN IN OVEN.mp3", 4.17f}}));
+  runAction(
+      soundSequence({{1, "TIMER.mp3", 3.23f}, {0, "TIMER.mp3", 3.23f}, {0, "TIMER.mp3", 1.63f}}));
   run(sprites[clockFace],
       seq({engine::EaseBackOut::create(engine::MoveTo::create(1, design(133, 400))), wait(8),
            engine::EaseBackIn::create(engine::MoveTo::create(1, design(-500, 391)))}));
@@ -535,7 +427,7 @@ void KIDS_PANVIEW::popcornPacketInOven() {
   hintLayer->RoundHint(design(108, 547), 10);
   scheduleOnce(&K::FloreparticleSTART, 9);
   lockTouches(11.55f);
-  sounds(this, {{9, "open the door and remove the pop corn .mp3", 2.55f}});
+  runAction(soundSequence({{9, "open the door and remove the pop corn .mp3", 2.55f}}));
 }
 
 void KIDS_PANVIEW::popcornPacketBack() {
@@ -549,7 +441,7 @@ void KIDS_PANVIEW::popcornPacketBack() {
 }
 
 void KIDS_PANVIEW::openOven() {
-  audio().playEffect(kDoorOpenSound);
+  playEffect(kDoorOpenSound);
   showImage(sprites[ovenLight], "Food_VIEW_4 Red-Light.png");
   showImage(sprites[ovenDoor], kOvenOpen);
   hintLayer->HideRoundHint();
@@ -565,7 +457,7 @@ void KIDS_PANVIEW::FloreparticleSTART() {
 }
 
 void KIDS_PANVIEW::takeOutPopcorn() {
-  audio().playEffect("OVEN DOOR CLOSE.mp3");
+  playEffect("OVEN DOOR CLOSE.mp3");
   showImage(sprites[ovenDoor], kOvenClosed);
   sprites[popcornPacket]->setVisible(false);
   sprites[bakedPopcorn]->setPosition(touchPoint);
@@ -583,7 +475,7 @@ void KIDS_PANVIEW::bakedPopcornOnTheCounter() {
   particleLayer->ResetParticle(false, design(99, 273), 0);
   pulse(popcorn, Pulse::Uniform);
   bakedPopcornOnCounter = true;
-  sounds(this, {{0, "take out the pop corn in the bowl .mp3", 2.19f}});
+  runAction(soundSequence({{0, "take out the pop corn in the bowl .mp3", 2.19f}}));
 }
 
 void KIDS_PANVIEW::bakedPopcornBackInOven() {
@@ -591,12 +483,12 @@ void KIDS_PANVIEW::bakedPopcornBackInOven() {
       seq({moveTo(0.5f, 110, 541), engine::Place::create(ScreenKit::kParked)}));
   showAfter(sprites[popcornPacket], 0.5f);
   showImage(sprites[ovenDoor], kOvenOpen);
-  audio().playEffect(kDoorOpenSound);
+  playEffect(kDoorOpenSound);
   lockTouches(0.5f);
 }
 
 void KIDS_PANVIEW::pickPopcornToPour() {
-  audio().playEffect(kTap);
+  playEffect(kTap);
   sprites[bakedPopcorn]->stopAllActions();
   dragPopcornToBowl = true;
   hintLayer->RoundHint(design(241, 294), 0);
@@ -625,7 +517,7 @@ void KIDS_PANVIEW::pourPopcorn() {
   scheduleOnce(&K::POPCORNFINALCMPT, 4);
   popcornDone = true;
   scheduleOnce(&K::eattransition, 5);
-  sounds(this, {{1, "pop corn pour.mp3", 3.13f}});
+  runAction(soundSequence({{1, "pop corn pour.mp3", 3.13f}}));
 }
 
 void KIDS_PANVIEW::popcornBackOnCounter() {
@@ -635,11 +527,11 @@ void KIDS_PANVIEW::popcornBackOnCounter() {
 }
 
 void KIDS_PANVIEW::POPCORNFINALCMPT() {
-  sprites[bakedPopcorn]->setOpacity(kFinished);
+  sprites[bakedPopcorn]->setOpacity(Opacity::kDimmed);
   pulse(sprites[milkBox], Pulse::Shelf);
   pulse(sprites[milkBoxShadow], Pulse::Shelf);
-  sprites[milkBox]->setOpacity(kOffered);
-  audio().playEffect("pour some milk in the bowl .mp3");
+  sprites[milkBox]->setOpacity(Opacity::kOffered);
+  playEffect("pour some milk in the bowl .mp3");
   lockTouches(1.8f);
 }
 
@@ -647,7 +539,7 @@ void KIDS_PANVIEW::POPCORNFINALCMPT() {
 // Pancakes: steps 5–14
 
 void KIDS_PANVIEW::pickMilk() {
-  audio().playEffect(kTap);
+  playEffect(kTap);
   sprites[milkBox]->stopAllActions();
   sprites[milkBoxShadow]->stopAllActions();
   dragMilkBox = true;
@@ -657,12 +549,12 @@ void KIDS_PANVIEW::pickMilk() {
 }
 
 void KIDS_PANVIEW::pourMilk() {
-  sounds(this, {{1.4f, "MILK.mp3", 1.5f}});
+  runAction(soundSequence({{1.4f, "MILK.mp3", 1.5f}}));
   Sprite* box = sprites[milkBox];
   box->setZOrder(10);
   box->setScale(POSX(), POSY());
   box->setPosition(design(786, 612));
-  box->setOpacity(kUsed);
+  box->setOpacity(Opacity::kUsed);
   run(box, seq({rotateTo(0.5f, -60), wait(2.4f), rotateTo(0.5f, 0), moveTo(0.5f, 516, 691)}));
   showAfter(sprites[milkBoxShadow], 3.9f);
   run(sprites[milkStream], seq({wait(0.45f), scaleUniform(1), wait(1), fadeOut(0)}));
@@ -671,7 +563,7 @@ void KIDS_PANVIEW::pourMilk() {
   lockTouches(4.3f);
   particleLayer->ResetParticle(false, design(730, 515), 2.45f);
   scheduleOnce(&K::milktoolCMPT, 4.3f);
-  sounds(this, {{2.45f, "add some flour to it .mp3", 1.62f}});
+  runAction(soundSequence({{2.45f, "add some flour to it .mp3", 1.62f}}));
 }
 
 void KIDS_PANVIEW::milkBack() {
@@ -686,12 +578,12 @@ void KIDS_PANVIEW::milktoolCMPT() {
   milkDone = true;
   pulse(sprites[flourBox], Pulse::Shelf);
   pulse(sprites[flourBoxShadow], Pulse::Shelf);
-  sprites[milkBox]->setOpacity(kFinished);
-  sprites[milkBoxShadow]->setOpacity(kFinished);
+  sprites[milkBox]->setOpacity(Opacity::kDimmed);
+  sprites[milkBoxShadow]->setOpacity(Opacity::kDimmed);
 }
 
 void KIDS_PANVIEW::pickFlour() {
-  audio().playEffect(kTap);
+  playEffect(kTap);
   sprites[flourBox]->stopAllActions();
   sprites[flourBoxShadow]->stopAllActions();
   sprites[flourBox]->setZOrder(kLifted);
@@ -704,7 +596,7 @@ void KIDS_PANVIEW::pourFlour() {
   Sprite* box = sprites[flourBox];
   box->setZOrder(10);
   box->setPosition(design(774, 614));
-  box->setOpacity(kUsed);
+  box->setOpacity(Opacity::kUsed);
   run(box, seq({rotateTo(0.5f, -70), wait(2), rotateTo(0, 0), moveTo(0.5f, 409, 686)}));
   showAfter(sprites[flourBoxShadow], 3);
   run(sprites[flourPour], seq({wait(0.4f), scaleScreen(0.5f),
@@ -712,12 +604,12 @@ void KIDS_PANVIEW::pourFlour() {
                                        "kidspan_FLORE3.png", "kidspan_FLORE4.png"},
                                       0.2f),
                                both(scaleTo(0, 0, 0), fadeOut(0))}));
-  sounds(this, {{0.9f, "POUR FLOUR.mp3", 1}});
+  runAction(soundSequence({{0.9f, "POUR FLOUR.mp3", 1}}));
   run(sprites[flourInBowl], seq({wait(1.4f), show(), fadeIn(0.5f)}));
   lockTouches(3.67f);
   particleLayer->ResetParticle(false, design(730, 515), 2);
   scheduleOnce(&K::floretoolCMPT, 3.67f);
-  sounds(this, {{2, "put an egg in to it .mp3", 1.67f}});
+  runAction(soundSequence({{2, "put an egg in to it .mp3", 1.67f}}));
 }
 
 void KIDS_PANVIEW::flourBack() {
@@ -732,12 +624,12 @@ void KIDS_PANVIEW::floretoolCMPT() {
   flourDone = true;
   pulse(sprites[egg], Pulse::Grow);
   pulse(sprites[eggShadow], Pulse::Grow);
-  sprites[flourBox]->setOpacity(kFinished);
-  sprites[flourBoxShadow]->setOpacity(kFinished);
+  sprites[flourBox]->setOpacity(Opacity::kDimmed);
+  sprites[flourBoxShadow]->setOpacity(Opacity::kDimmed);
 }
 
 void KIDS_PANVIEW::pickEgg() {
-  audio().playEffect(kTap);
+  playEffect(kTap);
   sprites[egg]->stopAllActions();
   sprites[eggShadow]->stopAllActions();
   dragEgg = true;
@@ -747,7 +639,7 @@ void KIDS_PANVIEW::pickEgg() {
 }
 
 void KIDS_PANVIEW::eggOverBowl() {
-  sprites[egg]->setOpacity(kUsed);
+  sprites[egg]->setOpacity(Opacity::kUsed);
   sprites[egg]->setPosition(design(730, 615));
   pulse(sprites[egg], Pulse::Uniform);
 }
@@ -761,8 +653,8 @@ void KIDS_PANVIEW::eggBack() {
 }
 
 void KIDS_PANVIEW::crackEgg() {
-  audio().playEffect("egg.mp3");
-  sounds(this, {{0.8f, "mix the batter well .mp3", 1.62f}});
+  playEffect("egg.mp3");
+  runAction(soundSequence({{0.8f, "mix the batter well .mp3", 1.62f}}));
   Sprite* shell = sprites[egg];
   shell->stopAllActions();
   run(shell, seq({wait(0.2f),
@@ -784,7 +676,7 @@ void KIDS_PANVIEW::eggtoolCMPT() {
 }
 
 void KIDS_PANVIEW::pickBlender() {
-  audio().playEffect(kTap);
+  playEffect(kTap);
   sprites[blender]->stopAllActions();
   sprites[blenderShadow]->stopAllActions();
   dragBlender = true;
@@ -796,13 +688,13 @@ void KIDS_PANVIEW::pickBlender() {
 void KIDS_PANVIEW::mixBatter() {
   Sprite* mixer = sprites[blender];
   mixer->setZOrder(14);
-  mixer->setOpacity(kUsed);
+  mixer->setOpacity(Opacity::kUsed);
   mixer->setPosition(design(764, 583));
   // The lift out of the bowl is instant: the blender is home when its shadow shows at 4.8 s.
   run(mixer, seq({wait(0.3f), rotateTo(0.5f, -20), wait(3), moveBy(0, 0, 30), rotateTo(0.5f, 0),
                   moveTo(0.5f, 898, 530)}));
   showAfter(sprites[blenderShadow], 4.8f);
-  sounds(this, {{0.3f, "BLENDER.mp3", 3}});
+  runAction(soundSequence({{0.3f, "BLENDER.mp3", 3}}));
   showImage(sprites[blenderOverlay], "Food_VIEW_4_Animation_mix.png");
   run(sprites[milkLayer2],
       seq({wait(1), frames({"Food_VIEW_1_Main_Mix_Item.png", "Food_VIEW_2_Step_2-mix.png",
@@ -812,7 +704,7 @@ void KIDS_PANVIEW::mixBatter() {
     run(sprites[id], seq({wait(0.8f), both(fadeOut(0.3f), moveBy(0.3f, 0, -5))}));
   scheduleOnce(&K::blendertoolCMPT, 3);
   scheduleOnce(&K::Brenderopacity, 4.5f);
-  sounds(this, {{3, "pour it in the pan .mp3", 1.46f}});
+  runAction(soundSequence({{3, "pour it in the pan .mp3", 1.46f}}));
 }
 
 void KIDS_PANVIEW::blenderBack() {
@@ -830,8 +722,8 @@ void KIDS_PANVIEW::blendertoolCMPT() {
 }
 
 void KIDS_PANVIEW::Brenderopacity() {
-  sprites[blender]->setOpacity(kFinished);
-  sprites[blenderOverlay]->setOpacity(kFinished);
+  sprites[blender]->setOpacity(Opacity::kDimmed);
+  sprites[blenderOverlay]->setOpacity(Opacity::kDimmed);
 }
 
 void KIDS_PANVIEW::dymbowlshow() {
@@ -844,7 +736,7 @@ void KIDS_PANVIEW::dymbowlshow() {
 }
 
 void KIDS_PANVIEW::pickBatterBowl() {
-  audio().playEffect(kTap);
+  playEffect(kTap);
   dragBatterBowl = true;
   sprites[batterBowl]->stopAllActions();
   hintLayer->RoundHint(design(555, 527), 0);
@@ -853,16 +745,16 @@ void KIDS_PANVIEW::pickBatterBowl() {
 void KIDS_PANVIEW::pourBatter() {
   Sprite* bowl = sprites[batterBowl];
   bowl->setTag(kBowlPoured);
-  bowl->setOpacity(kFinished);
+  bowl->setOpacity(Opacity::kDimmed);
   bowl->setPosition(design(613, 565));
   run(bowl, seq({rotateTo(0.5f, -40), wait(1), moveTo(0.5f, 592, 577), wait(0.5f),
                  moveTo(0.5f, 552, 568), wait(0.5f), moveTo(0.5f, 575, 555), wait(1),
                  rotateTo(0.5f, 0), moveTo(0.5f, 728, 496)}));
   run(sprites[batterStream], seq({wait(0.5f), scaleTo(0.5f, 1, 1), wait(3.5f), scaleTo(0, 0, 0)}));
-  sounds(this, {{0.5f, "pour mixture.mp3", 1},
-                {0.5f, "pour mixture.mp3", 0.5f},
-                {0.5f, "pour mixture.mp3", 0.5f},
-                {0.5f, "pour mixture.mp3", 0.5f}});
+  runAction(soundSequence({{0.5f, "pour mixture.mp3", 1},
+                           {0.5f, "pour mixture.mp3", 0.5f},
+                           {0.5f, "pour mixture.mp3", 0.5f},
+                           {0.5f, "pour mixture.mp3", 0.5f}}));
   for (int k = 1; k <= kPancakes; ++k)
     run(panPancake(k), seq({wait(float(k)), scaleTo(0.5f, 1, 1)}));
   run(sprites[batterInBowl], scaleTo(4.5f, 0, 0));
@@ -870,7 +762,7 @@ void KIDS_PANVIEW::pourBatter() {
   lockTouches(6.69f);
   hintLayer->RoundHint(design(558, 431), 5);
   run(sprites[stoveButton], seq({wait(5), tagChange(kStoveMayGoOn)}));
-  sounds(this, {{4.5f, "switch on the gas stove .mp3", 1.69f}});
+  runAction(soundSequence({{4.5f, "switch on the gas stove .mp3", 1.69f}}));
 }
 
 void KIDS_PANVIEW::batterBowlBack_() {
@@ -881,7 +773,7 @@ void KIDS_PANVIEW::batterBowlBack_() {
 }
 
 void KIDS_PANVIEW::stoveOn() {
-  audio().playEffect(kStoveSound);
+  playEffect(kStoveSound);
   Sprite* button = sprites[stoveButton];
   run(button, seq({wait(0.5f), tagChange(kStoveOn)}));
   showImage(button, "Food_VIEW_STAVE_02_on_btn.png");
@@ -896,28 +788,29 @@ void KIDS_PANVIEW::stoveOn() {
         seq({wait(1), frames({"Food_VIEW_SMALL_PAN_ANIM_2.png", "Food_VIEW_SMALL_PAN_ANIM_3.png",
                               "Food_VIEW_SMALL_PAN_ANIM_4.png", "Food_VIEW_SMALL_PAN_ANIM_5.png"},
                              2)}));
-    ScreenKit::particleRestart(fryingParticle(k));
+    fryingParticle(k)->restart();
   }
-  sounds(this, {{0.5f, "FRYING.mp3", 6.25f}, {0, "FRYING.mp3", 2.55f}});
-  sounds(this, {{1, "TIMER.mp3", 3.23f}, {0, "TIMER.mp3", 3.23f}, {0, "TIMER.mp3", 1.63f}});
-  sounds(this, {{0.3f, "wait for sometime .mp3", 1.62f}});
+  runAction(soundSequence({{0.5f, "FRYING.mp3", 6.25f}, {0, "FRYING.mp3", 2.55f}}));
+  runAction(
+      soundSequence({{1, "TIMER.mp3", 3.23f}, {0, "TIMER.mp3", 3.23f}, {0, "TIMER.mp3", 1.63f}}));
+  runAction(soundSequence({{0.3f, "wait for sometime .mp3", 1.62f}}));
   lockTouches(10.69f);
   hintLayer->RoundHint(design(558, 431), 9);
-  sounds(this, {{9, "switch off the gas stove .mp3", 1.69f}});
+  runAction(soundSequence({{9, "switch off the gas stove .mp3", 1.69f}}));
 }
 
 void KIDS_PANVIEW::switchStoveOff() {
-  audio().playEffect(kStoveSound);
+  playEffect(kStoveSound);
   stoveOff = true;
   hintLayer->HideRoundHint();
   sprites[stoveButton]->setTag(kStoveOffForGood);
   showImage(sprites[stoveButton], kStoveOffImage);
   pulse(sprites[fryPan], Pulse::Quick);
-  for (engine::Node* particle : fryingParticles) ScreenKit::particleStop(particle);
+  for (ParticleNode* particle : fryingParticles) particle->stop();
 }
 
 void KIDS_PANVIEW::pickFryPan() {
-  audio().playEffect(kTap);
+  playEffect(kTap);
   sprites[fryPan]->stopAllActions();
   hintLayer->RoundHint(design(332, 317), 0);
   dragFryPan = true;
@@ -926,12 +819,12 @@ void KIDS_PANVIEW::pickFryPan() {
 
 void KIDS_PANVIEW::parkFryPan() {
   sprites[fryPan]->setPosition(design(357, 327));
-  sprites[fryPan]->setOpacity(kUsed);
+  sprites[fryPan]->setOpacity(Opacity::kUsed);
   panParked = true;
   pulse(panPancake(1), Pulse::Pancake);
   particleLayer->ResetParticle(false, design(320, 318), 0);
-  sounds(this, {{0, "remove the pan cakles in the plate .mp3", 2.16f},
-                {0, "pile them 1 by 1 .mp3", 1.69f}});
+  runAction(soundSequence({{0, "remove the pan cakles in the plate .mp3", 2.16f},
+                           {0, "pile them 1 by 1 .mp3", 1.69f}}));
   lockTouches(2.16f);
 }
 
@@ -942,7 +835,7 @@ void KIDS_PANVIEW::fryPanBack() {
 }
 
 void KIDS_PANVIEW::pickPancake(int k) {
-  audio().playEffect(kTap);
+  playEffect(kTap);
   hintLayer->RoundHint(design(511, 252), 0);
   panPancake(k)->stopAllActions();
   this->*kPancakeDrags[k - 1] = true;
@@ -957,11 +850,11 @@ void KIDS_PANVIEW::pancakeOnPlate(int k) {
   particleLayer->ResetParticle(false, design(514, 252), 0);
   platePancake(k)->setVisible(true);
   if (k < kPancakes) {
-    panPancake(k + 1)->setOpacity(kUsed);
+    panPancake(k + 1)->setOpacity(Opacity::kUsed);
     pulse(panPancake(k + 1), Pulse::Pancake);
     return;
   }
-  sprites[fryPan]->setOpacity(kFinished);
+  sprites[fryPan]->setOpacity(Opacity::kDimmed);
   sprites[fryPan]->setZOrder(2);
   pancakesDone = true;
   scheduleOnce(&K::eattransition, 1);
@@ -978,9 +871,10 @@ void KIDS_PANVIEW::pancakeBack(int k) {
 
 void KIDS_PANVIEW::eattransition() {
   if (!popcornDone || !pancakesDone) return;
-  sounds(this, {{0, "wow snakes are ready for my friends .mp3", 3.34f}});
+  runAction(soundSequence({{0, "wow snakes are ready for my friends .mp3", 3.34f}}));
+  cancelTouchUnlock();
   setTouchEnabled(false);
   scheduleOnce(&K::transitiontime, 3.34f);
 }
 
-void KIDS_PANVIEW::transitiontime() { engine::log("the party table is not built yet"); }
+void KIDS_PANVIEW::transitiontime() { Navigation::toPartyTable(); }

@@ -3,24 +3,22 @@
 #include <array>
 #include <cstddef>
 
+#include "Screen.h"
 #include "core/Geometry.h"
-#include "core/Ref.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
 
 namespace engine {
 class Sprite;
 }  // namespace engine
 class HintAnimation;
+class ParticleNode;
 class ParticleSetup;
-class SettingPanel;
 
 // The kitchen: popcorn baked in the oven and poured into a bowl, then pancakes (milk, flour and
 // an egg mixed by the blender, fried on the stove, piled on a plate). One strict chain of steps:
 // at most one item is offered at a time (it pulses); picking it up and dragging its box onto its
 // target completes the step at once, letting go before sends it home. Node opacities and tags
 // double as the step state. When both foods are ready the party table slides in.
-class KIDS_PANVIEW : public engine::Layer {
+class KIDS_PANVIEW : public Screen<KIDS_PANVIEW> {
  public:
   // Every sprite of the kitchen, in the order the scene creates them.
   enum SpriteId : int {
@@ -76,12 +74,7 @@ class KIDS_PANVIEW : public engine::Layer {
   };
   static constexpr int kPancakes = 4;
 
-  // Null when the layer cannot be built.
-  static engine::RefPtr<KIDS_PANVIEW> create();
-  static engine::RefPtr<engine::Scene> scene();
-
-  // One-shot callbacks scheduled on the layer.
-  void StartTouchEnable();
+  // One-shot callbacks scheduled on the layer (touches come back through unlockTouches()).
   void popcorntoolCMPT();
   void FloreparticleSTART();
   void POPCORNFINALCMPT();
@@ -97,20 +90,18 @@ class KIDS_PANVIEW : public engine::Layer {
   void touchesBegan(const engine::TouchSet& touches) override;
   void touchesMoved(const engine::TouchSet& touches) override;
   void touchesEnded(const engine::TouchSet& touches) override;
-  void keyBackClicked() override;
+  void touchesCancelled(const engine::TouchSet& touches) override;
 
   // What the kitchen shows, for tests, benchmarks and the headless runner.
   engine::Sprite* sprite(SpriteId id) const { return sprites[id]; }
   // Pancake k (1..4) in the pan and on the plate.
   engine::Sprite* panPancake(int k) const { return sprites[panPancakes1 + k - 1]; }
   engine::Sprite* platePancake(int k) const { return sprites[platePancakes1 + k - 1]; }
-  engine::Node* fryingParticle(int k) const { return fryingParticles[k - 1]; }
+  ParticleNode* fryingParticle(int k) const { return fryingParticles[k - 1]; }
   // Where pancake k is picked up from the parked pan (layer space).
   engine::Rect pancakePickRect(int k) const;
-  SettingPanel* getSettingPanel() const { return settingPanel; }
   HintAnimation* getHintLayer() const { return hintLayer; }
   ParticleSetup* getParticleLayer() const { return particleLayer; }
-  engine::Vec2 getTouchPoint() const { return touchPoint; }
   bool isMilkDone() const { return milkDone; }
   bool isFlourDone() const { return flourDone; }
   bool isEggDone() const { return eggDone; }
@@ -133,17 +124,15 @@ class KIDS_PANVIEW : public engine::Layer {
   static const PickRule kPickRules[];
   static bool KIDS_PANVIEW::*const kPancakeDrags[kPancakes];
 
+  friend class Screen<KIDS_PANVIEW>;
   KIDS_PANVIEW() = default;
   bool init();
-  void buildSprites();
-  void buildFryingParticles();
-  void startOpeningLines();
+  void buildNodes();
 
   // Touch framework.
   bool picks(const PickRule& rule) const;
   void followFinger(const DragRule& rule);
-  void lockTouches(float seconds);
-  void logTouchEnd(engine::Vec2 screenPoint) const;
+  void sendHome();
 
   // Steps: pick up, reach the target, released early.
   void pickPopcornPacket();
@@ -194,11 +183,9 @@ class KIDS_PANVIEW : public engine::Layer {
   }
 
   std::array<engine::Sprite*, kSpriteCount> sprites{};  // children of the layer or their parents
-  std::array<engine::Node*, kPancakes> fryingParticles{};
-  SettingPanel* settingPanel = nullptr;
+  std::array<ParticleNode*, kPancakes> fryingParticles{};
   HintAnimation* hintLayer = nullptr;
   ParticleSetup* particleLayer = nullptr;
-  engine::Vec2 touchPoint;
 
   bool dragPopcornPacket = false;
   bool dragBakedPopcorn = false;

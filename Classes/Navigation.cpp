@@ -15,6 +15,7 @@
 // 4 dress-up
 // 5 nail art
 // 6 cooking
+#include "KIDS_PANVIEW.h"
 // party table
 
 namespace {
@@ -38,7 +39,7 @@ constexpr Destination kActivities[Navigation::kActivityCount] = {
     // 5 nail art
     {"NailArtView", nullptr},
     // 6 cooking
-    {"KIDS_PANVIEW", nullptr},
+    {"KIDS_PANVIEW", &KIDS_PANVIEW::scene},
 };
 // party table
 constexpr Destination kPartyTable = {"KIDS_EATVIEW", nullptr};

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-#include "actions/Action.h"
+#include "scene/Action.h"
 #include "core/Ref.h"
 
 // Timed operations as data: {delay, operation} rows scheduled once on the layer.

@@ -10,6 +10,7 @@
 #include "GameTest.h"
 #include "HintAnimation.h"
 #include "KIDS_PANVIEW.h"
+#include "ParticleNode.h"
 #include "ParticleSetup.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
@@ -263,8 +264,8 @@ TEST_F(KIDS_PANVIEWTest, BuildsTheNodesOfTheTable) {
   EXPECT_EQ(kitchen->getHintLayer()->getZOrder(), 200);
   EXPECT_EQ(kitchen->getParticleLayer()->getZOrder(), 200);
   for (int k = 1; k <= K::kPancakes; ++k) {
-    EXPECT_EQ(ScreenKit::particleFile(kitchen->fryingParticle(k)), "P12_acfuelOverload11.plist");
-    EXPECT_FALSE(ScreenKit::particleIsActive(kitchen->fryingParticle(k)));
+    EXPECT_EQ(kitchen->fryingParticle(k)->file(), "P12_acfuelOverload11.plist");
+    EXPECT_FALSE(kitchen->fryingParticle(k)->isActive());
     EXPECT_EQ(kitchen->fryingParticle(k)->getZOrder(), 10000);
   }
   EXPECT_EQ(kitchen->pancakePickRect(2), (engine::Rect{design(312, 325), {40, 30}}));
@@ -450,8 +451,8 @@ TEST_F(KIDS_PANVIEWTest, FryingRunsTheFourParticlesAndTheClockUntilTheStoveIsOff
   tap({556, 432});
   advance(5.0);
   for (int k = 1; k <= K::kPancakes; ++k) {
-    EXPECT_TRUE(ScreenKit::particleIsActive(kitchen->fryingParticle(k)));
-    EXPECT_EQ(ScreenKit::particleRestarts(kitchen->fryingParticle(k)), 1);
+    EXPECT_TRUE(kitchen->fryingParticle(k)->isActive());
+    EXPECT_EQ(kitchen->fryingParticle(k)->restarts(), 1);
   }
   expectNear(at(K::clockFace), design(472, 373));
   advance(5.0);  // past the clock's 8 s and the frames' 2 s each: the last frame stays
@@ -459,8 +460,7 @@ TEST_F(KIDS_PANVIEWTest, FryingRunsTheFourParticlesAndTheClockUntilTheStoveIsOff
   EXPECT_LT(at(K::clockFace).x, 0.0f);
   advance(0.75);
   tap({556, 432});
-  for (int k = 1; k <= K::kPancakes; ++k)
-    EXPECT_FALSE(ScreenKit::particleIsActive(kitchen->fryingParticle(k)));
+  for (int k = 1; k <= K::kPancakes; ++k) EXPECT_FALSE(kitchen->fryingParticle(k)->isActive());
 }
 
 // Letting go before the target: the item goes home, pulses again, and the step can be repeated.
