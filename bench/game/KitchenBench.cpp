@@ -3,17 +3,13 @@
 // step and drawing (goal: median 2 ms on one core).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <optional>
-#include <string>
 
-#include "GameState.h"
 #include "KIDS_PANVIEW.h"
+#include "ParticleNode.h"
+#include "QuietContext.h"
 #include "platform/TextureCache.h"
 #include "render/SceneRenderer.h"
-#include "scene/Director.h"
-#include "scene/EngineContext.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -39,28 +35,10 @@ const Gesture kUpToFrying[] = {
 };
 // clang-format on
 
-// A quiet engine context with a scratch writable directory.
-struct KitchenBench {
-  std::string writable;
-  std::unique_ptr<engine::EngineContext> context;
+// The kitchen on a quiet context.
+struct KitchenBench : QuietContext {
+  KitchenBench() : QuietContext("kitchen") {}
 
-  KitchenBench() {
-    writable = (std::filesystem::temp_directory_path() / "vellamoor-bench-kitchen").string();
-    std::filesystem::create_directories(writable);
-    engine::EngineContext::Options options;
-    options.assetDirectory = VELLAMOOR_ASSET_DIR;
-    options.writableDirectory = writable;
-    context = std::make_unique<engine::EngineContext>(std::move(options));
-    context->log().setSink([](const std::string&, const std::string&) {});
-    resetGameState();
-  }
-  ~KitchenBench() {
-    context->director().end();
-    context.reset();
-    std::filesystem::remove_all(writable);
-  }
-
-  engine::Director& director() { return context->director(); }
   void seconds(float s) {
     for (int i = 0; i < int(s * kFramesPerSecond + 0.5f); ++i) director().mainLoop(kFrame);
   }
@@ -72,12 +50,15 @@ struct KitchenBench {
     director().handleTouchesEnd({0}, {director().convertToUI(end)});
     seconds(g.settle);
   }
-  // A new kitchen played to 1.5 s after the stove went on.
-  void startFrying() {
+  // A new kitchen played to 1.5 s after the stove went on; false when it does not fry.
+  bool startFrying() {
     director().replaceScene(KIDS_PANVIEW::scene());
     director().mainLoop(kFrame);
     seconds(4.1f);
     for (const Gesture& g : kUpToFrying) play(g);
+    engine::Scene* scene = director().getRunningScene();
+    auto* kitchen = dynamic_cast<KIDS_PANVIEW*>(scene->getChildren().front().get());
+    return kitchen && kitchen->fryingParticle(1)->isActive();
   }
 };
 
@@ -106,7 +87,7 @@ void BM_KitchenFryingFrame(benchmark::State& state) {
   KitchenBench bench;
   engine::SceneRenderer renderer;
   bench.director().runWithScene(engine::Scene::create());
-  bench.startFrying();
+  if (!bench.startFrying()) state.SkipWithError("the kitchen did not reach frying");
   int frames = 0;
   for (auto _ : state) {
     // The pan sizzles and the clock turns from 1 s to 9 s after the stove went on.
