@@ -514,9 +514,11 @@ void KIDS_PANVIEW::pourPopcorn() {
                   0.3f)}));
   particleLayer->ResetParticle(false, design(312, 240), 4);
   lockTouches(5);
-  scheduleOnce(&K::POPCORNFINALCMPT, 4);
   popcornDone = true;
-  scheduleOnce(&K::eattransition, 5);
+  // The milk is offered a second before the pour's lock ends; the finish is checked (too early).
+  static constexpr TimelineRow<K> kAfterPour[] = {{4, &K::POPCORNFINALCMPT},
+                                                  {5, &K::eattransition}};
+  runTimeline(this, kAfterPour);
   runAction(soundSequence({{1, "pop corn pour.mp3", 3.13f}}));
 }
 
@@ -702,8 +704,9 @@ void KIDS_PANVIEW::mixBatter() {
                            1)}));
   for (SpriteId id : {eggInBowl, flourInBowl})
     run(sprites[id], seq({wait(0.8f), both(fadeOut(0.3f), moveBy(0.3f, 0, -5))}));
-  scheduleOnce(&K::blendertoolCMPT, 3);
-  scheduleOnce(&K::Brenderopacity, 4.5f);
+  static constexpr TimelineRow<K> kAfterMixing[] = {{3, &K::blendertoolCMPT},
+                                                    {4.5f, &K::Brenderopacity}};
+  runTimeline(this, kAfterMixing);
   runAction(soundSequence({{3, "pour it in the pan .mp3", 1.46f}}));
 }
 
