@@ -313,6 +313,20 @@ TEST_F(KIDS_PANVIEWTest, TheWholeKitchenEndsWithTheClosingLine) {
   EXPECT_EQ(runningLayerName(), "KIDS_PANVIEW");  // stays until the party table is built
 }
 
+// The host shrinks the scene for a banner: the finger still meets the items where they are drawn.
+TEST_F(KIDS_PANVIEWTest, AShrunkSceneTakesTheStepsWhereTheItemsAreShown) {
+  runningScene()->setAnchorPoint({0.5f, 1.0f});
+  runningScene()->setScale(1.0f, 0.8f);  // host value 78
+  open();
+  for (const char* name : {"1 packet into the oven", "2 open the oven"}) {
+    const Step& step = chain()[stepIndex(name)];
+    const auto shown = [this](Vec2 p) { return kitchen->convertToWorldSpace(p); };
+    play({name, shown(step.from), step.to ? std::optional<Vec2>(shown(*step.to)) : std::nullopt,
+          step.settle, nullptr});
+    EXPECT_TRUE(step.done(*kitchen)) << name;
+  }
+}
+
 TEST_F(KIDS_PANVIEWTest, ADragCompletesWithTheFingerStillDown) {
   open();
   reach(chain()[0]);
