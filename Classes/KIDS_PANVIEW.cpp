@@ -220,7 +220,7 @@ const KIDS_PANVIEW::DragRule KIDS_PANVIEW::kDragRules[] = {
     {&K::dragFlourBox, flourBox, {0, 75}, {737, 563}, {5, 5}, &K::pourFlour, &K::flourBack},
     {&K::dragEgg, egg, {0, 75}, {736, 615}, {10, 10}, &K::eggOverBowl, &K::eggBack},
     {&K::dragBlender, blender, {-80, 40}, {708, 560}, {5, 5}, &K::mixBatter, &K::blenderBack},
-    {&K::dragBatterBowl, batterBowl, {0, 70}, {555, 527}, {5, 5}, &K::pourBatter, &K::batterBowlBack_},
+    {&K::dragBatterBowl, batterBowl, {0, 70}, {555, 527}, {5, 5}, &K::pourBatter, &K::batterBowlHome},
     {&K::dragFryPan, fryPan, {-100, -20}, {334, 307}, {5, 5}, &K::parkFryPan, &K::fryPanBack},
     {&K::dragPancake1, pancakeInHand, {0, 70}, {500, 250}, {50, 50}, &K::pancakeOnPlateK<1>, &K::pancakeBackK<1>},
     {&K::dragPancake2, pancakeInHand, {0, 70}, {500, 250}, {50, 50}, &K::pancakeOnPlateK<2>, &K::pancakeBackK<2>},
@@ -768,7 +768,7 @@ void KIDS_PANVIEW::pourBatter() {
   runAction(soundSequence({{4.5f, "switch on the gas stove .mp3", 1.69f}}));
 }
 
-void KIDS_PANVIEW::batterBowlBack_() {
+void KIDS_PANVIEW::batterBowlHome() {
   run(sprites[batterBowl], moveTo(0.5f, 728, 496));
   pulse(sprites[batterBowl], Pulse::UniformReturn);
   hintLayer->HideRoundHint();

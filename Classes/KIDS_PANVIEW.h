@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 
 #include "Screen.h"
 #include "core/Geometry.h"
@@ -160,7 +159,7 @@ class KIDS_PANVIEW : public Screen<KIDS_PANVIEW> {
   void blenderBack();
   void pickBatterBowl();
   void pourBatter();
-  void batterBowlBack_();
+  void batterBowlHome();
   void stoveOn();
   void switchStoveOff();
   void pickFryPan();
