@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
@@ -18,8 +19,6 @@
 #include "TagChangeAction.h"
 #include "Timeline.h"
 #include "actions/ActionEase.h"
-#include "actions/Animate.h"
-#include "actions/Animation.h"
 #include "actions/DelayTime.h"
 #include "actions/FadeIn.h"
 #include "actions/FadeOut.h"
@@ -108,11 +107,11 @@ Act fadeOut(float seconds) { return engine::FadeOut::create(seconds); }
 Act fadeIn(float seconds) { return engine::FadeIn::create(seconds); }
 
 // A frame animation; the last frame stays.
-Act frames(std::initializer_list<const char*> images, float secondsPerFrame) {
-  RefPtr<engine::Animation> animation = engine::Animation::create();
-  for (const char* image : images) animation->addSpriteFrameWithFileName(image);
-  animation->setDelayPerUnit(secondsPerFrame);
-  return engine::Animate::create(animation);
+Act frames(const std::vector<std::string>& pictures, float secondsPerFrame) {
+  return ScreenKit::frameAnimation(pictures, secondsPerFrame);
+}
+Act numberedFrames(const char* pattern, std::initializer_list<int> numbers, float seconds) {
+  return frames(ScreenKit::numberedPictures(pattern, numbers), seconds);
 }
 
 void run(engine::Node* node, const Act& action) { node->runAction(action); }
@@ -503,15 +502,11 @@ void KIDS_PANVIEW::pourPopcorn() {
   run(popcorn, seq({rotateTo(0.5f, 50), wait(3.6f), rotateTo(0.5f, 0), moveTo(0.5f, 102, 286)}));
   run(sprites[popcornStream],
       seq({wait(0.5f), show(), wait(0.2f),
-           frames({"KIDS_EATTING_POPCORN_flow_ANIM_2.png", "KIDS_EATTING_POPCORN_flow_ANIM_3.png",
-                   "KIDS_EATTING_POPCORN_flow_ANIM_4.png", "KIDS_EATTING_POPCORN_flow_ANIM_5.png"},
-                  0.3f),
-           wait(1.5f), hide()}));
+           numberedFrames("KIDS_EATTING_POPCORN_flow_ANIM_%d.png", {2, 3, 4, 5}, 0.3f), wait(1.5f),
+           hide()}));
   run(sprites[popcornBowlFill],
       seq({wait(1.8f), show(), wait(0.2f),
-           frames({"KIDS_EATTING_POPCORN_BOWL_ANIM_2.png", "KIDS_EATTING_POPCORN_BOWL_ANIM_3.png",
-                   "KIDS_EATTING_POPCORN_BOWL_ANIM_4.png", "KIDS_EATTING_POPCORN_BOWL_ANIM_5.png"},
-                  0.3f)}));
+           numberedFrames("KIDS_EATTING_POPCORN_BOWL_ANIM_%d.png", {2, 3, 4, 5}, 0.3f)}));
   particleLayer->ResetParticle(false, design(312, 240), 4);
   lockTouches(5);
   popcornDone = true;
@@ -659,10 +654,7 @@ void KIDS_PANVIEW::crackEgg() {
   runAction(soundSequence({{0.8f, "mix the batter well .mp3", 1.62f}}));
   Sprite* shell = sprites[egg];
   shell->stopAllActions();
-  run(shell, seq({wait(0.2f),
-                  frames({"Food_VIEW_EGG_Anim_1.png", "Food_VIEW_EGG_Anim_2.png",
-                          "Food_VIEW_EGG_Anim_3.png", "Food_VIEW_EGG_Anim_4.png"},
-                         0.2f),
+  run(shell, seq({wait(0.2f), numberedFrames("Food_VIEW_EGG_Anim_%d.png", {1, 2, 3, 4}, 0.2f),
                   both(scaleTo(0.5f, 0, 0), fadeOut(0.5f))}));
   run(sprites[eggLiquid], seq({wait(0.4f), both(scaleScreen(0.5f), moveBy(0.5f, 0, -80)), hide()}));
   run(sprites[eggInBowl], seq({wait(1), show(), fadeIn(0)}));
@@ -788,9 +780,7 @@ void KIDS_PANVIEW::stoveOn() {
   hintLayer->HideRoundHint();
   for (int k = 1; k <= kPancakes; ++k) {
     run(panPancake(k),
-        seq({wait(1), frames({"Food_VIEW_SMALL_PAN_ANIM_2.png", "Food_VIEW_SMALL_PAN_ANIM_3.png",
-                              "Food_VIEW_SMALL_PAN_ANIM_4.png", "Food_VIEW_SMALL_PAN_ANIM_5.png"},
-                             2)}));
+        seq({wait(1), numberedFrames("Food_VIEW_SMALL_PAN_ANIM_%d.png", {2, 3, 4, 5}, 2)}));
     fryingParticle(k)->restart();
   }
   runAction(soundSequence({{0.5f, "FRYING.mp3", 6.25f}, {0, "FRYING.mp3", 2.55f}}));
