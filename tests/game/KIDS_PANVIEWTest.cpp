@@ -127,11 +127,13 @@ class KIDS_PANVIEWTest : public gametest::GameTest {
   // Past the opening lines: touches are on.
   void open() { advance(4.1); }
 
-  // Finger down on the item, one frame, then at once where the step completes, still down.
+  // Finger down on the item; for a drag, one frame later at once where the step completes,
+  // still down.
   void reach(const Step& step) {
     press(0, step.from);
+    if (!step.to) return;
     frames(1);
-    if (step.to) move(0, *step.to);
+    move(0, *step.to);
   }
   void play(const Step& step) {
     reach(step);
@@ -324,6 +326,56 @@ TEST_F(KIDS_PANVIEWTest, AShrunkSceneTakesTheStepsWhereTheItemsAreShown) {
     play({name, shown(step.from), step.to ? std::optional<Vec2>(shown(*step.to)) : std::nullopt,
           step.settle, nullptr});
     EXPECT_TRUE(step.done(*kitchen)) << name;
+  }
+}
+
+// Sounds and voice lines of each step, seconds after the step was done.
+struct Cue {
+  const char* step;
+  const char* file;
+  double after;
+};
+
+TEST_F(KIDS_PANVIEWTest, EveryStepSaysItsLinesAtTheirTimes) {
+  const Cue cues[] = {
+      {"1 packet into the oven", "OVEN.mp3", 0},
+      {"1 packet into the oven", "POP CORN IN OVEN.mp3", 0},
+      {"1 packet into the oven", "TIMER.mp3", 1},
+      {"1 packet into the oven", "open the door and remove the pop corn .mp3", 9},
+      {"2 open the oven", "OVEN DOOR OPEN.mp3", 0},
+      {"3 popcorn out of the oven", "take out the pop corn in the bowl .mp3", 0},
+      {"4 popcorn into the bowl", "pop corn pour.mp3", 1},
+      {"4 popcorn into the bowl", "pour some milk in the bowl .mp3", 4},
+      {"5 milk", "MILK.mp3", 1.4},
+      {"5 milk", "add some flour to it .mp3", 2.45},
+      {"6 flour", "POUR FLOUR.mp3", 0.9},
+      {"6 flour", "put an egg in to it .mp3", 2},
+      {"8 crack the egg", "egg.mp3", 0},
+      {"8 crack the egg", "mix the batter well .mp3", 0.8},
+      {"9 blender", "BLENDER.mp3", 0.3},
+      {"9 blender", "pour it in the pan .mp3", 3},
+      {"10 batter into the pan", "pour mixture.mp3", 0.5},
+      {"10 batter into the pan", "switch on the gas stove .mp3", 4.5},
+      {"11 stove on", "wait for sometime .mp3", 0.3},
+      {"11 stove on", "FRYING.mp3", 0.5},
+      {"11 stove on", "switch off the gas stove .mp3", 9},
+      {"13 pan aside", "remove the pan cakles in the plate .mp3", 0},
+      {"13 pan aside", "pile them 1 by 1 .mp3", 2.16},
+  };
+  open();
+  std::vector<double> doneAt;
+  for (const Step& step : chain()) {
+    reach(step);
+    doneAt.push_back(context().time());
+    release(0, step.to.value_or(step.from));
+    advance(step.settle);
+  }
+  for (const Cue& cue : cues) {
+    SCOPED_TRACE(std::string(cue.step) + ": " + cue.file);
+    const double done = doneAt[std::size_t(stepIndex(cue.step))];
+    const std::optional<double> played = playedAt(cue.file, done);
+    ASSERT_TRUE(played);
+    EXPECT_NEAR(*played - done, cue.after, 0.02);
   }
 }
 
