@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -377,6 +378,59 @@ TEST_F(KIDS_PANVIEWTest, EveryStepSaysItsLinesAtTheirTimes) {
     ASSERT_TRUE(played);
     EXPECT_NEAR(*played - done, cue.after, 0.02);
   }
+}
+
+// What a step's timed animations and callbacks have changed by a time after the step: not yet
+// 0.05 s before, done 0.05 s after.
+struct Change {
+  const char* step;
+  double after;
+  const char* what;
+  std::function<bool(const K&)> happened;
+};
+
+bool visible(const K& k, K::SpriteId id) { return k.sprite(id)->isVisible(); }
+
+TEST_F(KIDS_PANVIEWTest, EveryStepChangesTheSceneAtItsTimes) {
+  const Change changes[] = {
+      {"2 open the oven", 0.5, "packet baked",
+       [](const K& k) { return k.sprite(K::popcornPacket)->getTag() == 11; }},
+      {"4 popcorn into the bowl", 0.5, "stream",
+       [](const K& k) { return visible(k, K::popcornStream); }},
+      {"4 popcorn into the bowl", 1.8, "bowl fills",
+       [](const K& k) { return visible(k, K::popcornBowlFill); }},
+      {"4 popcorn into the bowl", 3.4, "stream ends",
+       [](const K& k) { return !visible(k, K::popcornStream); }},
+      {"5 milk", 3.9, "milk shadow", [](const K& k) { return visible(k, K::milkBoxShadow); }},
+      {"5 milk", 4.3, "milk done", [](const K& k) { return k.isMilkDone(); }},
+      {"6 flour", 1.4, "flour in the bowl", [](const K& k) { return visible(k, K::flourInBowl); }},
+      {"6 flour", 3.67, "flour done", [](const K& k) { return k.isFlourDone(); }},
+      {"8 crack the egg", 1, "egg done", [](const K& k) { return k.isEggDone(); }},
+      {"9 blender", 4.5, "batter bowl", [](const K& k) { return visible(k, K::batterBowl); }},
+      {"9 blender", 4.8, "blender shadow", [](const K& k) { return visible(k, K::blenderShadow); }},
+      {"9 blender", 5.5, "batter bowl offered",
+       [](const K& k) { return k.sprite(K::batterBowl)->getTag() == 25; }},
+      {"10 batter into the pan", 5, "stove may go on",
+       [](const K& k) { return k.sprite(K::stoveButton)->getTag() == 75; }},
+      {"11 stove on", 0.5, "stove on",
+       [](const K& k) { return k.sprite(K::stoveButton)->getTag() == 74; }},
+  };
+  open();
+  for (const Step& step : chain()) {
+    reach(step);
+    const double done = context().time();
+    release(0, step.to.value_or(step.from));
+    for (const Change& change : changes) {
+      if (std::string(change.step) != step.name) continue;
+      SCOPED_TRACE(std::string(change.step) + ": " + change.what);
+      advance(done + change.after - 0.05 - context().time());
+      EXPECT_FALSE(change.happened(*kitchen));
+      advance(0.1);
+      EXPECT_TRUE(change.happened(*kitchen));
+    }
+    advance(std::max(0.0, done + step.settle - context().time()));
+  }
+  EXPECT_TRUE(kitchen->isPancakesDone());
 }
 
 TEST_F(KIDS_PANVIEWTest, ADragCompletesWithTheFingerStillDown) {
