@@ -8,7 +8,6 @@
 #include "KIDS_PANVIEW.h"
 #include "ParticleNode.h"
 #include "QuietContext.h"
-#include "platform/TextureCache.h"
 #include "render/SceneRenderer.h"
 #include "scene/Scene.h"
 
@@ -63,21 +62,7 @@ struct KitchenBench : QuietContext {
 };
 
 void buildKitchen(benchmark::State& state, bool cold) {
-  KitchenBench bench;
-  engine::TextureCache& textures = bench.context->textureCache();
-  if (!cold) KIDS_PANVIEW::scene();  // fills the cache
-  for (auto _ : state) {
-    if (cold) {
-      state.PauseTiming();
-      textures.removeAllTextures();
-      state.ResumeTiming();
-    }
-    engine::RefPtr<engine::Scene> scene = KIDS_PANVIEW::scene();
-    benchmark::DoNotOptimize(scene.get());
-    state.PauseTiming();
-    scene.reset();
-    state.ResumeTiming();
-  }
+  timeBuild(state, &KIDS_PANVIEW::scene, cold, "kitchen");
 }
 
 void BM_KitchenCold(benchmark::State& s) { buildKitchen(s, true); }
