@@ -159,6 +159,9 @@ void showImage(Sprite* sprite, const char* image) {
     sprite->setDisplayFrame(frame.get());
 }
 
+// What a touch-begin check tests on its item besides the hit.
+enum class Test { Opacity, Tag, Any };
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -166,11 +169,10 @@ void showImage(Sprite* sprite, const char* image) {
 
 // Touch begin: the checks run one after another on the same touch.
 struct KIDS_PANVIEW::PickRule {
-  enum class State { Opacity, Tag, Any };
   int hit;       // sprite whose box must hold the touch, or kNoSprite for the pick rectangle
   int pickRect;  // pancake 1..4 whose pick rectangle must hold it
   int item;      // sprite whose opacity or tag is tested
-  State state;
+  Test test;
   int value;
   bool KIDS_PANVIEW::*need;    // must be set (or null)
   bool KIDS_PANVIEW::*forbid;  // must be clear (or null)
@@ -179,23 +181,23 @@ struct KIDS_PANVIEW::PickRule {
 
 // clang-format off
 const KIDS_PANVIEW::PickRule KIDS_PANVIEW::kPickRules[] = {
-    {popcornPacket, 0, popcornPacket, PickRule::State::Opacity, Opacity::kOffered, nullptr, nullptr, &K::pickPopcornPacket},
-    {ovenDoor, 0, ovenDoor, PickRule::State::Tag, kDoorOnPopcorn, nullptr, nullptr, &K::openOven},
-    {popcornPacket, 0, popcornPacket, PickRule::State::Tag, kPopcornBaked, nullptr, nullptr, &K::takeOutPopcorn},
-    {milkBox, 0, milkBox, PickRule::State::Opacity, Opacity::kOffered, nullptr, nullptr, &K::pickMilk},
-    {flourBox, 0, flourBox, PickRule::State::Opacity, Opacity::kOffered, &K::milkDone, nullptr, &K::pickFlour},
-    {egg, 0, egg, PickRule::State::Opacity, Opacity::kOffered, &K::flourDone, nullptr, &K::pickEgg},
-    {egg, 0, egg, PickRule::State::Opacity, Opacity::kUsed, nullptr, nullptr, &K::crackEgg},
-    {blender, 0, blender, PickRule::State::Opacity, Opacity::kOffered, &K::eggDone, nullptr, &K::pickBlender},
-    {batterBowl, 0, batterBowl, PickRule::State::Tag, kBowlOffered, nullptr, nullptr, &K::pickBatterBowl},
-    {stoveButton, 0, stoveButton, PickRule::State::Tag, kStoveMayGoOn, nullptr, nullptr, &K::stoveOn},
-    {stoveButton, 0, stoveButton, PickRule::State::Tag, kStoveOn, nullptr, nullptr, &K::switchStoveOff},
-    {fryPan, 0, fryPan, PickRule::State::Opacity, Opacity::kOffered, &K::stoveOff, nullptr, &K::pickFryPan},
-    {kNoSprite, 1, panPancakes1, PickRule::State::Opacity, Opacity::kOffered, &K::panParked, nullptr, &K::pickPancakeK<1>},
-    {kNoSprite, 2, panPancakes2, PickRule::State::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<2>},
-    {kNoSprite, 3, panPancakes3, PickRule::State::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<3>},
-    {kNoSprite, 4, panPancakes4, PickRule::State::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<4>},
-    {bakedPopcorn, 0, bakedPopcorn, PickRule::State::Any, 0, &K::bakedPopcornOnCounter, &K::popcornPoured, &K::pickPopcornToPour},
+    {popcornPacket, 0, popcornPacket, Test::Opacity, Opacity::kOffered, nullptr, nullptr, &K::pickPopcornPacket},
+    {ovenDoor, 0, ovenDoor, Test::Tag, kDoorOnPopcorn, nullptr, nullptr, &K::openOven},
+    {popcornPacket, 0, popcornPacket, Test::Tag, kPopcornBaked, nullptr, nullptr, &K::takeOutPopcorn},
+    {milkBox, 0, milkBox, Test::Opacity, Opacity::kOffered, nullptr, nullptr, &K::pickMilk},
+    {flourBox, 0, flourBox, Test::Opacity, Opacity::kOffered, &K::milkDone, nullptr, &K::pickFlour},
+    {egg, 0, egg, Test::Opacity, Opacity::kOffered, &K::flourDone, nullptr, &K::pickEgg},
+    {egg, 0, egg, Test::Opacity, Opacity::kUsed, nullptr, nullptr, &K::crackEgg},
+    {blender, 0, blender, Test::Opacity, Opacity::kOffered, &K::eggDone, nullptr, &K::pickBlender},
+    {batterBowl, 0, batterBowl, Test::Tag, kBowlOffered, nullptr, nullptr, &K::pickBatterBowl},
+    {stoveButton, 0, stoveButton, Test::Tag, kStoveMayGoOn, nullptr, nullptr, &K::stoveOn},
+    {stoveButton, 0, stoveButton, Test::Tag, kStoveOn, nullptr, nullptr, &K::switchStoveOff},
+    {fryPan, 0, fryPan, Test::Opacity, Opacity::kOffered, &K::stoveOff, nullptr, &K::pickFryPan},
+    {kNoSprite, 1, panPancakes1, Test::Opacity, Opacity::kOffered, &K::panParked, nullptr, &K::pickPancakeK<1>},
+    {kNoSprite, 2, panPancakes2, Test::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<2>},
+    {kNoSprite, 3, panPancakes3, Test::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<3>},
+    {kNoSprite, 4, panPancakes4, Test::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<4>},
+    {bakedPopcorn, 0, bakedPopcorn, Test::Any, 0, &K::bakedPopcornOnCounter, &K::popcornPoured, &K::pickPopcornToPour},
 };
 // clang-format on
 
@@ -343,8 +345,8 @@ bool KIDS_PANVIEW::picks(const PickRule& rule) const {
                                          : ScreenKit::hits(sprites[rule.hit], touchPoint);
   if (!hit) return false;
   const Sprite* item = sprites[rule.item];
-  if (rule.state == PickRule::State::Opacity && item->getOpacity() != rule.value) return false;
-  if (rule.state == PickRule::State::Tag && item->getTag() != rule.value) return false;
+  if (rule.test == Test::Opacity && item->getOpacity() != rule.value) return false;
+  if (rule.test == Test::Tag && item->getTag() != rule.value) return false;
   if (rule.need && !(this->*rule.need)) return false;
   return !(rule.forbid && this->*rule.forbid);
 }
