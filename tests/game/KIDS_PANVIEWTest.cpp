@@ -433,6 +433,48 @@ TEST_F(KIDS_PANVIEWTest, EveryStepChangesTheSceneAtItsTimes) {
   EXPECT_TRUE(kitchen->isPancakesDone());
 }
 
+// Celebration bursts: where, and how long after the step.
+struct Burst {
+  const char* step;
+  double after;
+  Vec2 at;  // design units
+};
+
+TEST_F(KIDS_PANVIEWTest, EveryStepCelebratesWhereAndWhenItShould) {
+  const Burst bursts[] = {
+      {"1 packet into the oven", 0, {108, 547}},
+      {"1 packet into the oven", 9, {108, 547}},
+      {"3 popcorn out of the oven", 0, {99, 273}},
+      {"4 popcorn into the bowl", 4, {312, 240}},
+      {"5 milk", 2.45, {730, 515}},
+      {"6 flour", 2, {730, 515}},
+      {"8 crack the egg", 0.8, {730, 515}},
+      {"9 blender", 3, {728, 513}},
+      {"10 batter into the pan", 4.5, {506, 484}},
+      {"11 stove on", 9, {505, 480}},
+      {"13 pan aside", 0, {320, 318}},
+      {"14 pancake 1", 0, {514, 252}},
+      {"14 pancake 4", 0, {514, 252}},
+  };
+  const auto& shown = kitchen->getParticleLayer()->getChildren();
+  open();
+  for (const Step& step : chain()) {
+    reach(step);
+    const double done = context().time();
+    release(0, step.to.value_or(step.from));
+    for (const Burst& burst : bursts) {
+      if (std::string(burst.step) != step.name) continue;
+      SCOPED_TRACE(std::string(burst.step) + " after " + std::to_string(burst.after));
+      if (burst.after > 0) advance(done + burst.after - 0.05 - context().time());
+      const std::size_t before = shown.size();
+      advance(done + burst.after + 0.05 - context().time());
+      ASSERT_EQ(shown.size(), before + 1);
+      expectNear(shown.back()->getPosition(), design(burst.at.x, burst.at.y));
+    }
+    advance(std::max(0.0, done + step.settle - context().time()));
+  }
+}
+
 TEST_F(KIDS_PANVIEWTest, ADragCompletesWithTheFingerStillDown) {
   open();
   reach(chain()[0]);
