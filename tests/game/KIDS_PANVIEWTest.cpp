@@ -475,6 +475,61 @@ TEST_F(KIDS_PANVIEWTest, EveryStepCelebratesWhereAndWhenItShould) {
   }
 }
 
+// The round hint: where it points while an item is held (none: a tap step), and where it points
+// later (delay 0: no later hint).
+struct Hint {
+  const char* step;
+  std::optional<Vec2> whileHeld;
+  double later;
+  Vec2 laterAt;
+};
+
+TEST_F(KIDS_PANVIEWTest, TheHintPointsAtEachTargetAndGoesWhenTheStepIsDone) {
+  const Hint hints[] = {
+      {"1 packet into the oven", Vec2{111, 555}, 10, {108, 547}},
+      {"2 open the oven", std::nullopt, 0, {}},
+      {"3 popcorn out of the oven", Vec2{102, 260}, 0, {}},
+      {"4 popcorn into the bowl", Vec2{241, 294}, 0, {}},
+      {"5 milk", Vec2{735, 562}, 0, {}},
+      {"6 flour", Vec2{735, 562}, 0, {}},
+      {"7 egg over the bowl", Vec2{735, 615}, 0, {}},
+      {"9 blender", Vec2{735, 562}, 0, {}},
+      {"10 batter into the pan", Vec2{555, 527}, 5, {558, 431}},
+      {"11 stove on", std::nullopt, 9, {558, 431}},
+      {"12 stove off", std::nullopt, 0, {}},
+      {"13 pan aside", Vec2{332, 317}, 0, {}},
+      {"14 pancake 1", Vec2{511, 252}, 0, {}},
+  };
+  const Sprite* circle = kitchen->getHintLayer()->getCircle();
+  open();
+  for (const Hint& hint : hints) {
+    SCOPED_TRACE(hint.step);
+    for (int i = 0; i < stepIndex(hint.step); ++i) {
+      if (!chain()[i].done(*kitchen)) play(chain()[i]);
+    }
+    const Step& step = chain()[stepIndex(hint.step)];
+    press(0, step.from);
+    if (step.to) {
+      frames(2);
+      EXPECT_EQ(circle->getOpacity(), 255);
+      expectNear(circle->getPosition(), design(hint.whileHeld->x, hint.whileHeld->y));
+      move(0, *step.to);
+    }
+    const double done = context().time();
+    EXPECT_EQ(circle->getOpacity(), 0);
+    release(0, step.to.value_or(step.from));
+    if (hint.later > 0) {
+      advance(done + hint.later - 0.05 - context().time());
+      EXPECT_EQ(circle->getOpacity(), 0);
+      advance(0.1);
+      EXPECT_EQ(circle->getOpacity(), 255);
+      expectNear(circle->getPosition(), design(hint.laterAt.x, hint.laterAt.y));
+    }
+    advance(std::max(0.0, done + step.settle - context().time()));
+    EXPECT_TRUE(step.done(*kitchen));
+  }
+}
+
 TEST_F(KIDS_PANVIEWTest, ADragCompletesWithTheFingerStillDown) {
   open();
   reach(chain()[0]);
