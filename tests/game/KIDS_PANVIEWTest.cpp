@@ -151,6 +151,21 @@ class KIDS_PANVIEWTest : public gametest::GameTest {
     }
   }
 
+  // Opens the kitchen and plays the whole chain; after each step is done (finger lifted) runs
+  // `atStep` with the time it was done, then waits out the rest of the step's settle time.
+  void playChainWith(const std::function<void(const Step&, double done)>& atStep) {
+    open();
+    for (const Step& step : chain()) {
+      reach(step);
+      const double done = context().time();
+      release(0, step.to.value_or(step.from));
+      atStep(step, done);
+      advance(std::max(0.0, done + step.settle - context().time()));
+    }
+  }
+  // Runs frames until `seconds` after `since`.
+  void advanceTo(double since, double seconds) { advance(since + seconds - context().time()); }
+
   int plays(const std::string& file) {
     int count = 0;
     for (const std::string& played : effectFilesPlayed()) count += played == file;
@@ -363,14 +378,8 @@ TEST_F(KIDS_PANVIEWTest, EveryStepSaysItsLinesAtTheirTimes) {
       {"13 pan aside", "remove the pan cakles in the plate .mp3", 0},
       {"13 pan aside", "pile them 1 by 1 .mp3", 2.16},
   };
-  open();
   std::vector<double> doneAt;
-  for (const Step& step : chain()) {
-    reach(step);
-    doneAt.push_back(context().time());
-    release(0, step.to.value_or(step.from));
-    advance(step.settle);
-  }
+  playChainWith([&](const Step&, double done) { doneAt.push_back(done); });
   for (const Cue& cue : cues) {
     SCOPED_TRACE(std::string(cue.step) + ": " + cue.file);
     const double done = doneAt[std::size_t(stepIndex(cue.step))];
@@ -415,21 +424,16 @@ TEST_F(KIDS_PANVIEWTest, EveryStepChangesTheSceneAtItsTimes) {
       {"11 stove on", 0.5, "stove on",
        [](const K& k) { return k.sprite(K::stoveButton)->getTag() == 74; }},
   };
-  open();
-  for (const Step& step : chain()) {
-    reach(step);
-    const double done = context().time();
-    release(0, step.to.value_or(step.from));
+  playChainWith([&](const Step& step, double done) {
     for (const Change& change : changes) {
       if (std::string(change.step) != step.name) continue;
       SCOPED_TRACE(std::string(change.step) + ": " + change.what);
-      advance(done + change.after - 0.05 - context().time());
+      advanceTo(done, change.after - 0.05);
       EXPECT_FALSE(change.happened(*kitchen));
       advance(0.1);
       EXPECT_TRUE(change.happened(*kitchen));
     }
-    advance(std::max(0.0, done + step.settle - context().time()));
-  }
+  });
   EXPECT_TRUE(kitchen->isPancakesDone());
 }
 
@@ -457,22 +461,17 @@ TEST_F(KIDS_PANVIEWTest, EveryStepCelebratesWhereAndWhenItShould) {
       {"14 pancake 4", 0, {514, 252}},
   };
   const auto& shown = kitchen->getParticleLayer()->getChildren();
-  open();
-  for (const Step& step : chain()) {
-    reach(step);
-    const double done = context().time();
-    release(0, step.to.value_or(step.from));
+  playChainWith([&](const Step& step, double done) {
     for (const Burst& burst : bursts) {
       if (std::string(burst.step) != step.name) continue;
       SCOPED_TRACE(std::string(burst.step) + " after " + std::to_string(burst.after));
-      if (burst.after > 0) advance(done + burst.after - 0.05 - context().time());
+      if (burst.after > 0) advanceTo(done, burst.after - 0.05);
       const std::size_t before = shown.size();
-      advance(done + burst.after + 0.05 - context().time());
+      advanceTo(done, burst.after + 0.05);
       ASSERT_EQ(shown.size(), before + 1);
       expectNear(shown.back()->getPosition(), design(burst.at.x, burst.at.y));
     }
-    advance(std::max(0.0, done + step.settle - context().time()));
-  }
+  });
 }
 
 // The round hint: where it points while an item is held (none: a tap step), and where it points
@@ -519,7 +518,7 @@ TEST_F(KIDS_PANVIEWTest, TheHintPointsAtEachTargetAndGoesWhenTheStepIsDone) {
     EXPECT_EQ(circle->getOpacity(), 0);
     release(0, step.to.value_or(step.from));
     if (hint.later > 0) {
-      advance(done + hint.later - 0.05 - context().time());
+      advanceTo(done, hint.later - 0.05);
       EXPECT_EQ(circle->getOpacity(), 0);
       advance(0.1);
       EXPECT_EQ(circle->getOpacity(), 255);
