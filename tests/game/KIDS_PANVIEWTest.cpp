@@ -571,6 +571,7 @@ TEST_F(KIDS_PANVIEWTest, ItemsBeforeTheyAreOfferedDoNothing) {
       {"6 flour", {338, 655}, {741, 545}, K::egg},
       {"8 crack the egg", {898, 530}, {790, 522}, K::blender},
       {"12 stove off", {542, 490}, {436, 329}, K::fryPan},
+      {"13 pan aside", {358, 324}, {525, 205}, K::pancakeInHand},  // pancake 1, pan not aside
       {"14 pancake 1", {332, 340}, {525, 205}, K::pancakeInHand},  // pancake 2 first
       {"14 pancake 3", {317, 313}, {525, 205}, K::pancakeInHand},  // pancake 4 before 3
   };
