@@ -17,6 +17,7 @@
 #include "dressup_view.h"
 // 5 nail art
 // 6 cooking
+#include "KIDS_PANVIEW.h"
 // party table
 
 namespace {
@@ -40,7 +41,7 @@ constexpr Destination kActivities[Navigation::kActivityCount] = {
     // 5 nail art
     {"NailArtView", nullptr},
     // 6 cooking
-    {"KIDS_PANVIEW", nullptr},
+    {"KIDS_PANVIEW", &KIDS_PANVIEW::scene},
 };
 // party table
 constexpr Destination kPartyTable = {"KIDS_EATVIEW", nullptr};
