@@ -605,13 +605,14 @@ void Phase2_SpaView::touchesCancelled(const engine::TouchSet& touches) { touches
 
 bool Phase2_SpaView::pressArrows() {
   if (!pageScroll) return false;
-  if (ScreenKit::hits(nextButton, touchPoint)) {
+  // The parked arrows cannot be touched; the page checks only guard the strip's bounds.
+  if (Which_Page < kPageCount && ScreenKit::hits(nextButton, touchPoint)) {
     pageScroll->moveToNextPage();
     if (Which_Page > kPageCount - 1) nextButton->setPosition(kNextParked);
     if (Which_Page > 1) prevButton->setPosition(design(kPrevShown.x, kPrevShown.y));
     return true;
   }
-  if (ScreenKit::hits(prevButton, touchPoint)) {
+  if (Which_Page > 1 && ScreenKit::hits(prevButton, touchPoint)) {
     nextButton->setPosition(design(kNextHome.x, kNextHome.y));
     if (Which_Page <= 2) ScreenKit::park(prevButton);
     pageScroll->moveToPreviousPage();
