@@ -692,6 +692,11 @@ TEST_F(Phase2_SpaViewTest, TheLastStepCelebratesOnceAndOpensThePanelWithItsMenuP
   EXPECT_EQ(burstsOf("PhaseCompleteParticle.plist"), 1) << "once";
   advance(1.0);
   EXPECT_TRUE(spa->getSettingPanel()->isOpen());
+  engine::MenuItemImage* home = spa->getSettingPanel()->getHomeButton();
+  const Vec2 at = home->getParent()->convertToWorldSpace(home->getPosition());
+  tap(at);
+  advance(0.4);
+  EXPECT_NE(runningLayer<levelscreen>(), nullptr) << "the menu button leads to the activities";
 }
 
 // ---------------------------------------------------------------------------------------------
