@@ -23,7 +23,8 @@
 #include "actions/Show.h"
 #include "audio/AudioEngine.h"
 #include "demoClass.h"
-#include "levelscreen.h"
+#include "Navigation.h"
+#include "ParticleNode.h"
 #include "render/RenderTexture.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
@@ -499,7 +500,7 @@ void Phase2_SpaView::buildPageScroll(const std::vector<RefPtr<engine::Node>>& pa
 }
 
 void Phase2_SpaView::buildPanelAndArrows() {
-  RefPtr<engine::Node> burst = ScreenKit::makeParticle("eating1.plist");
+  RefPtr<ParticleNode> burst = ScreenKit::makeParticle("eating1.plist");
   burst->setPosition(ScreenKit::kParked);
   burst->setScale(avg());
   addChild(burst, kEffectZ);
@@ -1207,7 +1208,7 @@ void Phase2_SpaView::leave() {
   leaving = true;
   audio().stopAllEffects();
   Which_Page = 1;
-  engine::EngineContext::current()->director().replaceScene(levelscreen::scene());
+  Navigation::toActivitySelection();
 }
 
 void Phase2_SpaView::onExit() {

@@ -14,6 +14,7 @@ class RenderTexture;
 class Sprite;
 }  // namespace engine
 class PageScrollLayer;
+class ParticleNode;
 class SettingPanel;
 
 // The face spa: a girl's face above a strip of five tool pages turned with arrows. Picking a
@@ -108,7 +109,7 @@ class Phase2_SpaView : public engine::Layer {
   engine::RenderTexture* getGelCanvas() const { return gelCanvas; }
   engine::Node* getShowerSpray() const { return showerSpray; }
   engine::Node* getSteamSmoke() const { return steamSmoke; }
-  engine::Node* getPimpleBurst() const { return pimpleBurst; }
+  ParticleNode* getPimpleBurst() const { return pimpleBurst; }
   engine::Layer* getPageLayer(int page) const { return pageLayers[page - 1]; }
   PageScrollLayer* getPageScroll() const { return pageScroll; }
   SettingPanel* getSettingPanel() const { return settingPanel; }
@@ -256,7 +257,7 @@ class Phase2_SpaView : public engine::Layer {
   engine::Sprite* gelBrush = nullptr;
   engine::RenderTexture* gelCanvas = nullptr;
   PageScrollLayer* pageScroll = nullptr;
-  engine::Node* pimpleBurst = nullptr;
+  ParticleNode* pimpleBurst = nullptr;
   SettingPanel* settingPanel = nullptr;
   engine::Sprite* nextButton = nullptr;
   engine::Sprite* prevButton = nullptr;

@@ -138,7 +138,9 @@ TEST_F(LevelScreenTest, ActivityTapSparklesLocksAndStartsAfterOneSecond) {
     advance(0.6);
     frames(1);
     if (levelscreen::isActivityAvailable(n)) {
-      EXPECT_EQ(hostCalls().back(), "host hideMore");
+      // The activity's own build may call the host after the button's hideMore.
+      const std::vector<std::string> calls = hostCalls();
+      EXPECT_NE(std::find(calls.begin(), calls.end(), "host hideMore"), calls.end());
       EXPECT_NE(runningLayerName(), "levelscreen");
     } else {
       EXPECT_EQ(runningLayerName(), "levelscreen");
