@@ -7,10 +7,16 @@
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
+#include "Navigation.h"
+#include "NodeTable.h"
+#include "Opacity.h"
 #include "PageScrollLayer.h"
+#include "ParticleNode.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
 #include "SoundAction.h"
+#include "Thresholds.h"
+#include "Timeline.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/DelayTime.h"
@@ -21,13 +27,9 @@
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "actions/Show.h"
-#include "audio/AudioEngine.h"
 #include "demoClass.h"
-#include "Navigation.h"
-#include "ParticleNode.h"
 #include "render/RenderTexture.h"
 #include "scene/Director.h"
-#include "scene/EngineContext.h"
 #include "scene/LayerColor.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
@@ -36,6 +38,12 @@ using engine::RefPtr;
 using engine::Sprite;
 using engine::Vec2;
 using ScreenKit::design;
+using ScreenKit::kKeepAnchor;
+using ScreenKit::kKeepTag;
+using ScreenKit::kParkedPlace;
+using ScreenKit::local;
+using ScreenKit::NodeRow;
+using ScreenKit::Scale;
 
 namespace {
 
@@ -43,25 +51,20 @@ constexpr const char* kScreenName = "Vellamoor_Spaview";
 constexpr const char* kClick = "tap nutton.mp3";
 constexpr const char* kSoapInHand = "phase2_spaview_3 Soap_Use.png";
 constexpr const char* kSoapOnPage = "phase2_spaview_2 Soap_Penal.png";
-constexpr const char* kLidFrameLeft = "phase2_spaview_eye_ani_L_%d.png";
-constexpr const char* kLidFrameRight = "phase2_spaview_eye_ani_R_%d.png";
-constexpr const char* kDrop = "phase2_Water_Drop_animation.png";
-constexpr const char* kPimple = "phase2_spaview_3 Pimple.png";
-constexpr const char* kMarker = "Indication2.png";
+constexpr const char* kLidFrames[2] = {"phase2_spaview_eye_ani_L_%d.png",
+                                       "phase2_spaview_eye_ani_R_%d.png"};
 constexpr const char* kToolBurst = "ToolCompleteParticle.plist";
 constexpr const char* kPhaseBurst = "PhaseCompleteParticle.plist";
 
-constexpr int kFrontZ = 50;    // a tool in the hand
+constexpr int kFrontZ = 50;    // a tool in the hand, the tool strip
 constexpr int kEffectZ = 100;  // particles, arrows
-constexpr int kPanelZ = 5000;  // settings panel
-constexpr int kCanvasZ = 32;   // gel canvas
+constexpr int kPanelZ = 5000;
+constexpr int kCanvasZ = 32;
 constexpr int kUnderCanvasZ = 31;
 constexpr int kDryDropTag = 10;
 constexpr int kWetDropTag = 11;
-constexpr std::uint8_t kDim = 150;
-constexpr std::uint8_t kReady = 255;
 constexpr float kEyeFollow = 0.018f;
-constexpr float kWideX = 1.3f;  // background, panel and settings widened against the squeeze
+constexpr float kWideX = 1.3f;  // the panel is widened against the squeeze
 constexpr Vec2 kNextHome{980, 300};
 constexpr Vec2 kPrevShown{54, 300};
 constexpr Vec2 kNextParked{2000, 20000};  // unscaled
@@ -70,119 +73,30 @@ constexpr Vec2 kLeftLidOpen{445, 482};
 constexpr Vec2 kLeftLidClosed{445, 485};
 constexpr Vec2 kBrushOffset{-35, 35};
 constexpr Vec2 kBrushFromTouch{2, 91};
+constexpr int kSteamMovesNeeded = 150;
+constexpr int kFoamWashEvery = 4;
+constexpr int kFoamWashStep = 3;
+constexpr int kTowelTools[3] = {3, 13, 14};
 
-const Vec2 kPimplePositions[Phase2_SpaView::kPimpleCount] = {
-    {545, 550}, {505, 480}, {577, 420}, {416, 400}, {601, 390}, {508, 563}, {612, 427}};
-const Vec2 kDropPositions[Phase2_SpaView::kDropCount] = {
-    {525, 584}, {524, 475}, {611, 439}, {418, 437}, {503, 332}, {450, 363}, {549, 347}};
-
-// One picture on a tool page: page 1..5, design position in the page, z, dim (opacity 150).
-struct ItemRow {
-  int page;
-  const char* image;
-  Vec2 at;
-  int z;
-  bool dim;
-};
-// clang-format off
-const ItemRow kItemRows[Phase2_SpaView::kItemCount] = {
-    {1, "phase2_spaview_1-Bottle_Penal.png",          {310, 230}, 0, false},  // Bottle
-    {1, "phase2_spaview_2 Soap_Penal.png",            {400, 160}, 0, false},  // Soap
-    {1, "phase2_spaview_Towel_Penal.png",             {570, 160}, 0, true},   // Towel1
-    {1, "phase2_spaview_Shower_Penal.png",            {800, 100}, 0, false},  // Shower1
-    {2, "phase2_spaview_1 Creame_Penal.png",          {300, 160}, 0, false},  // CreamJar2
-    {2, "phase2_spaview_2 Creame-Applier_Penal.png",  {350, 160}, 0, false},  // GelApplier
-    {2, "phase2_spaview_Towel_Penal.png",             {500, 160}, 0, true},   // Towel2
-    {2, "phase2_spaview_Shower_Penal.png",            {750, 100}, 0, false},  // Shower2
-    {3, "phase2_spaview_1 Steam_penal.png",           {350, 200}, 0, false},  // Steam
-    {3, "phase2_spaview_1 Pimple-Remover_Penal.png",  {600, 140}, 0, false},  // PimpleRemover
-    {4, "phase2_spaview_Cuke-Plate_Penal.png",        {330, 150}, 0, false},  // CukePlate
-    {4, "phase2_spaview_Cuke-1_Plate.png",            {300, 150}, 1, false},  // Cuke1
-    {4, "phase2_spaview_Cuke-2_Plate.png",            {350, 150}, 1, false},  // Cuke2
-    {4, "phase2_spaview_Towel_Penal.png",             {550, 160}, 0, true},   // Towel4
-    {4, "phase2_spaview_Shower_Penal.png",            {780, 100}, 0, false},  // Shower4
-    {5, "phase2_spaview_1 Creame_Penal.png",          {480, 150}, 0, false},  // CreamJar5
-    {5, "phase2_spaview_Creame-Applier_Penal.png",    {590, 150}, 0, false},  // MarksApplier
-};
-
-// The sprite that follows the finger, by tool id: picture, anchor, hidden, opacity, z.
-struct InHandRow {
-  int tool;
-  const char* image;
-  Vec2 anchor;
-  bool hidden;
-  std::uint8_t opacity;
-  int z;
-};
-const InHandRow kInHandRows[] = {
-    {3,  "phase2_spaview_Towel_Use.png",              {0.5f, 0.5f}, true,  kDim,   kFrontZ},
-    {4,  "phase2_spaview_Shower_Use.png",             {0.6f, 0.8f}, true,  kReady, kFrontZ},
-    {5,  "phase2_spaview_3 Creame-Appler_Use.png",    {0.5f, 0.5f}, false, kReady, kFrontZ},
-    {6,  "phase2_spaview_Shower_Use.png",             {0.6f, 0.8f}, true,  kReady, 0},
-    {7,  "phase2_spaview_1 Steam_penal.png",          {0.5f, 0.5f}, false, kReady, 0},
-    {8,  "phase2_spaview_2 Pimple-Remover_Use.png",   {0.5f, 0.5f}, false, kReady, kFrontZ},
-    {9,  "phase2_spaview_Cuke-1_Use.png",             {0.5f, 0.5f}, false, kReady, kFrontZ},
-    {10, "phase2_spaview_Cuke-2_Use.png",             {0.5f, 0.5f}, false, kReady, kFrontZ},
-    {11, "phase2_spaview_Shower_Use.png",             {0.6f, 0.8f}, true,  kReady, 0},
-    {12, "phase2_spaview_Creame-Applier_Use.png",     {0.5f, 0.5f}, false, kReady, kFrontZ},
-    {13, "phase2_spaview_Towel_Use.png",              {0.5f, 0.5f}, true,  kDim,   kFrontZ},
-    {14, "phase2_spaview_Towel_Use.png",              {0.5f, 0.5f}, true,  kDim,   kFrontZ},
-};
-
-// Introduction lines, by voice guard: soap, page 1 shower, page 2 shower, page 4 shower, gel
-// applier, steam, pimple remover, marks applier.
 struct Line {
   const char* file;
   float seconds;
 };
-const Line kIntros[8] = {
-    {"let me clean it with soap.mp3", 1.75f},
-    {"let me use shower .mp3", 1.69f},
-    {"time to wash it with shower.mp3", 1.95f},
-    {"shower please .mp3", 1.46f},
-    {"apply some face gel .mp3", 1.67f},
-    {"time to use the steam .mp3", 1.8f},
-    {"time to remove the pimples .mp3", 1.95f},
-    {"i need to apply some cream to remove the marks .mp3", 3.13f},
+// clang-format off
+constexpr Line kPraise[5] = {
+    {"aha it' clean now .mp3",        1.77f},
+    {"aww i am feeling better .mp3",  2.27f},
+    {"aww it's so fresh .mp3",        2.16f},
+    {"wow .mp3",                      0.99f},
+    {"wow my face is so clean .mp3",  3.39f},
 };
-const Line kPraise[5] = {
-    {"aha it' clean now .mp3", 1.77f},
-    {"aww i am feeling better .mp3", 2.27f},
-    {"aww it's so fresh .mp3", 2.16f},
-    {"wow .mp3", 0.99f},
-    {"wow my face is so clean .mp3", 3.39f},
-};
-constexpr Line kOpening{"i am expecting my friends today.mp3", 2.35f};
-constexpr Line kBeautiful{"i am looking beautiful now .mp3", 1.9f};
-
-// Count → opacity of the overlay the tool works on; the last row completes the step.
-struct Threshold {
-  int count;
-  std::uint8_t opacity;
-};
-const Threshold kSoapRubs[] = {{10, 60}, {20, 100}, {30, 180}, {40, 255}};
-const Threshold kGelWash[] = {{10, 180}, {20, 120}, {40, 70}, {60, 0}};
-const Threshold kMarksRubs[] = {{20, 170}, {30, 100}, {50, 50}, {60, 0}};
 // clang-format on
+constexpr Line kOpening{"i am expecting my friends today.mp3", 2.35f};
+constexpr SoundStep kBeautiful[] = {{0.9f, "i am looking beautiful now .mp3", 1.9f}};
 
-constexpr int kSteamMovesNeeded = 150;
-constexpr int kFoamWashEvery = 4;
-constexpr int kFoamWashStep = 3;
-
-// The row whose count is reached exactly now, if any.
-template <std::size_t N>
-const Threshold* thresholdAt(const Threshold (&rows)[N], int count) {
-  for (const Threshold& row : rows)
-    if (row.count == count) return &row;
-  return nullptr;
-}
-template <std::size_t N>
-bool isLast(const Threshold (&rows)[N], const Threshold* row) {
-  return row == &rows[N - 1];
-}
-
-engine::AudioEngine& audio() { return engine::EngineContext::current()->audio(); }
 engine::Random& randomSource() { return engine::EngineContext::current()->random(); }
+float unitRandom() { return float(randomSource().next()) / 4294967295.0f; }
+float avg() { return BaseScale(); }
 
 std::string numbered(const char* pattern, int number) {
   char name[96];
@@ -196,9 +110,7 @@ void showPicture(Sprite* sprite, const std::string& image) {
     sprite->setDisplayFrame(frame.get());
 }
 
-float avg() { return BaseScale(); }
-
-// Squash and stretch to the base scale: (1.1, 0.9), (0.9, 1.1), avg, 0.1 s each.
+// Squash and stretch back to the base scale: (1.1, 0.9), (0.9, 1.1), avg, 0.1 s each.
 RefPtr<engine::ActionInterval> squash() {
   return engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.1f * POSX(), 0.9f * POSY()),
                                   engine::ScaleTo::create(0.1f, 0.9f * POSX(), 1.1f * POSY()),
@@ -209,111 +121,28 @@ RefPtr<engine::ActionInterval> jumpInPlace() {
   return engine::JumpBy::create(1.0f, {0.0f, 0.0f}, 20.0f * POSY(), 3);
 }
 
+RefPtr<engine::Node> burstAtCentre(const char* file) {
+  RefPtr<ParticleNode> burst = ScreenKit::makeParticle(file);
+  burst->setScale(avg());
+  burst->setPosition(design(512, 384));
+  return burst;
+}
+
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Rule tables
-
-enum class Need { Nothing, Opaque, Visible, Still };
-
-// One pick-up rule, in the order they are tried: tool id, item under the finger, what the item
-// (or `still`) must be, the voice guard of the introduction line (−1 none), and what happens
-// besides showing the in-hand sprite in place of the item.
-struct Phase2_SpaView::PickRule {
-  std::int32_t tool;
-  Item item;
-  Need need;
-  Item still;
-  int intro;
-  void (Phase2_SpaView::*extra)(Vec2);
-};
-
-const Phase2_SpaView::PickRule Phase2_SpaView::kPickRules[] = {
-    {1, Bottle, Need::Still, Soap, -1, &Phase2_SpaView::pickBottle},
-    {15, CreamJar2, Need::Still, GelApplier, -1, &Phase2_SpaView::pickCreamJar2},
-    {16, CreamJar5, Need::Still, MarksApplier, -1, &Phase2_SpaView::pickCreamJar5},
-    {2, Soap, Need::Nothing, Soap, 0, &Phase2_SpaView::pickSoap},
-    {3, Towel1, Need::Opaque, Towel1, -1, nullptr},
-    {13, Towel2, Need::Opaque, Towel2, -1, nullptr},
-    {14, Towel4, Need::Opaque, Towel4, -1, nullptr},
-    {4, Shower1, Need::Nothing, Shower1, 1, nullptr},
-    {5, GelApplier, Need::Nothing, GelApplier, 4, &Phase2_SpaView::pickGelApplier},
-    {7, Steam, Need::Nothing, Steam, 5, &Phase2_SpaView::pickSteam},
-    {8, PimpleRemover, Need::Nothing, PimpleRemover, 6, &Phase2_SpaView::pickPimpleRemover},
-    {6, Shower2, Need::Nothing, Shower2, 2, nullptr},
-    {9, Cuke1, Need::Visible, Cuke1, -1, &Phase2_SpaView::pickCuke1},
-    {10, Cuke2, Need::Visible, Cuke2, -1, &Phase2_SpaView::pickCuke2},
-    {11, Shower4, Need::Nothing, Shower4, 3, nullptr},
-    {12, MarksApplier, Need::Nothing, MarksApplier, 7, nullptr},
-};
-
-// What moving the finger does, by tool id.
-struct Phase2_SpaView::MoveRule {
-  std::int32_t tool;
-  void (Phase2_SpaView::*move)(Vec2);
-};
-
-const Phase2_SpaView::MoveRule Phase2_SpaView::kMoveRules[] = {
-    {2, &Phase2_SpaView::moveSoap},          {3, &Phase2_SpaView::moveTowel},
-    {13, &Phase2_SpaView::moveTowel},        {14, &Phase2_SpaView::moveTowel},
-    {4, &Phase2_SpaView::moveShower},        {6, &Phase2_SpaView::moveShower},
-    {11, &Phase2_SpaView::moveShower},       {5, &Phase2_SpaView::moveGelApplier},
-    {7, &Phase2_SpaView::moveSteam},         {8, &Phase2_SpaView::movePimpleRemover},
-    {9, &Phase2_SpaView::moveCuke},          {10, &Phase2_SpaView::moveCuke},
-    {12, &Phase2_SpaView::moveMarksApplier},
-};
-
-// What lifting the finger restores, by tool id: the item goes home and shows, the in-hand sprite
-// is parked, then the extra runs.
-struct Phase2_SpaView::ReleaseRow {
-  std::int32_t tool;
-  Item item;
-  void (Phase2_SpaView::*extra)();
-};
-
-const Phase2_SpaView::ReleaseRow Phase2_SpaView::kReleaseRows[] = {
-    {2, Soap, &Phase2_SpaView::releaseSoap},
-    {3, Towel1, &Phase2_SpaView::releaseTowel},
-    {13, Towel2, &Phase2_SpaView::releaseTowel},
-    {14, Towel4, &Phase2_SpaView::releaseTowel},
-    {4, Shower1, &Phase2_SpaView::releaseShower},
-    {6, Shower2, &Phase2_SpaView::releaseShower},
-    {11, Shower4, &Phase2_SpaView::releaseShower},
-    {5, GelApplier, nullptr},
-    {12, MarksApplier, nullptr},
-    {7, Steam, &Phase2_SpaView::releaseSteam},
-    {8, PimpleRemover, &Phase2_SpaView::releasePimpleRemover},
-    {9, Cuke1, nullptr},
-    {10, Cuke2, nullptr},
-};
 
 // ---------------------------------------------------------------------------------------------
 // Building
 
-RefPtr<Phase2_SpaView> Phase2_SpaView::create() {
-  RefPtr<Phase2_SpaView> layer(new Phase2_SpaView());
-  if (!layer->init()) return nullptr;
-  return layer;
-}
-
-RefPtr<engine::Scene> Phase2_SpaView::scene() {
-  RefPtr<engine::Scene> scene = engine::Scene::create();
-  if (RefPtr<Phase2_SpaView> layer = create()) scene->addChild(layer);
-  return scene;
-}
-
 bool Phase2_SpaView::init() {
   resetSharedState();
-  buildFace();
-  buildDrops();
-  buildParticles();
-  std::vector<RefPtr<engine::Node>> pages = buildPages();
-  buildInHandSprites();
-  buildPimpleMarkers();
+  std::vector<RefPtr<engine::Node>> pages = buildPageLayers();
+  buildNodes();
+  startTrickles();
   scheduleBlink();
-  buildGelTools();
+  buildGelCanvas();
   buildPageScroll(pages);
-  runAction(SoundAction::create(kOpening.file, kOpening.seconds));
+  if (RefPtr<SoundAction> line = SoundAction::create(kOpening.file, kOpening.seconds))
+    runAction(line);
   buildPanelAndArrows();
   setScaleX(ScaleingRatio);
   return gelCanvas && pageScroll && settingPanel;
@@ -329,158 +158,146 @@ void Phase2_SpaView::resetSharedState() {
   resetOutfitState();
 }
 
-namespace {
-
-enum class Scaling { Screen, Unit };
-struct SpriteRow {
-  Sprite** field;
-  const char* image;
-  Vec2 at;  // design units; inside the holder already scaled
-  int z;
-};
-
-RefPtr<Sprite> makeSprite(const char* image, Vec2 at, Scaling scaling) {
-  RefPtr<Sprite> sprite = Sprite::create(image);
-  sprite->setPosition(at);
-  if (scaling == Scaling::Screen) ScreenKit::setScreenScale(sprite.get());
-  return sprite;
-}
-
-}  // namespace
-
-void Phase2_SpaView::buildFace() {
-  // clang-format off
-  const SpriteRow before[] = {
-      {&background,   "phase2_spaview_i-Pad-Size.png",      {512, 384}, 1},
-      {&body,         "phase2_spaview_body.png",            {515, 190}, 1},
-      {&face,         "phase2_spaview_Face.png",            {515, 480}, 1},
-      {&hair,         "phase2_spaview_Hair 1_Use.png",      {519, 428}, 35},
-      {&eyeWhites[0], "phase2_spaview_L_Eye_White_Part.png", {445, 487}, 1},
-      {&eyeWhites[1], "phase2_spaview_R_Eye_White_Part.png", {595, 487}, 1},
-  };
-  const SpriteRow after[] = {
-      {&eyeSkins[0], "phase2_eye_skinpart_L.png",          {445, 495}, 34},
-      {&eyeSkins[1], "phase2_eye_skinpart_R.png",          {598, 490}, 34},
-      {&eyeLids[0],  "phase2_spaview_eye_ani_L_1.png",     {445, 482}, 35},
-      {&eyeLids[1],  "phase2_spaview_eye_ani_R_1.png",     {598, 485}, 35},
-      {&marks,       "phase2_spaview_Dots.png",            {515, 480}, 1},
-  };
-  const SpriteRow masks[] = {
-      {&toolPanel,  "phase2_spaview_Penal.png",            {513, 94},  39},
-      {&dirtyMask,  "phase2_spaview_Dirty-Maskl.png",      {521, 465}, 35},
-      {&soapMask,   "phase2_spaview_Soap-Mask.png",        {521, 465}, 1},
-      {&creamMask,  "phase2_spaview_Creame-Mask.png",      {521, 475}, 0},
-  };
-  // clang-format on
-  auto add = [this](const SpriteRow& row) {
-    RefPtr<Sprite> sprite = makeSprite(row.image, design(row.at.x, row.at.y), Scaling::Screen);
-    addChild(sprite, row.z);
-    *row.field = sprite.get();
-  };
-  for (const SpriteRow& row : before) add(row);
-  RefPtr<engine::LayerColor> holder =
-      engine::LayerColor::create({0, 0, 0, 0}, 230.0f * POSX(), 230.0f * POSY());
-  holder->setPosition(design(300, 360));
-  addChild(holder, 34);
-  eyeBallHolder = holder.get();
-  const Vec2 ballsAt[2] = {{148.0f * POSX(), 123.0f * POSY()}, {295.0f * POSX(), 122.0f * POSY()}};
-  for (int i = 0; i < 2; ++i) {
-    RefPtr<Sprite> ball = makeSprite("phase2_spaview_Eye_Ball.png", ballsAt[i], Scaling::Screen);
-    eyeBallHolder->addChild(ball, 100);
-    eyeBalls[i] = ball.get();
-  }
-  for (const SpriteRow& row : after) add(row);
-  for (int i = 0; i < kPimpleCount; ++i) {
-    RefPtr<Sprite> pimple =
-        makeSprite(kPimple, design(kPimplePositions[i].x, kPimplePositions[i].y), Scaling::Screen);
-    addChild(pimple, 30);
-    pimples[i] = pimple.get();
-  }
-  for (const SpriteRow& row : masks) add(row);
-  eyeBallHome = {eyeBalls[0]->getPosition(), eyeBalls[1]->getPosition()};
-  soapMask->setOpacity(0);
-  background->setScaleX(kWideX * POSX());
-  toolPanel->setScaleX(kWideX * POSX());
-}
-
-void Phase2_SpaView::buildDrops() {
-  for (int i = 0; i < kDropCount; ++i) {
-    const Vec2 at = design(kDropPositions[i].x, kDropPositions[i].y);
-    RefPtr<Sprite> drop = makeSprite(kDrop, at, Scaling::Screen);
-    drop->setVisible(false);
-    addChild(drop, 33, kDryDropTag);
-    const float delay = float(randomSource().next()) / 4294967295.0f + 0.5f;
-    drop->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(delay), engine::MoveTo::create(2.0f, {at.x, at.y - 20 * POSY()}),
-        engine::Place::create({at.x, at.y + 20 * POSY()}))));
-    waterDrops[i] = drop.get();
-  }
-}
-
-void Phase2_SpaView::buildParticles() {
-  RefPtr<engine::Node> spray = ScreenKit::makeParticle("shower_view1_particle 2.plist");
-  spray->setPosition(kEffectParked);
-  addChild(spray, kEffectZ);
-  showerSpray = spray.get();
-  RefPtr<engine::Node> smoke = ScreenKit::makeParticle("smokeBurn.plist");
-  smoke->setPosition(kEffectParked);
-  smoke->setScale(avg());
-  addChild(smoke, kEffectZ);
-  steamSmoke = smoke.get();
-}
-
-std::vector<RefPtr<engine::Node>> Phase2_SpaView::buildPages() {
+// Five empty layers, kept alive here until the page scroll layer owns them.
+std::vector<RefPtr<engine::Node>> Phase2_SpaView::buildPageLayers() {
   std::vector<RefPtr<engine::Node>> pages;
-  for (int page = 0; page < kPageCount; ++page) {
+  for (engine::Layer*& page : pageLayers) {
     RefPtr<engine::Layer> layer = engine::Layer::create();
-    pageLayers[page] = layer.get();
+    page = layer.get();
     pages.emplace_back(layer);
-  }
-  for (int i = 0; i < kItemCount; ++i) {
-    const ItemRow& row = kItemRows[i];
-    RefPtr<Sprite> item = makeSprite(row.image, design(row.at.x, row.at.y), Scaling::Screen);
-    if (row.dim) item->setOpacity(kDim);
-    pageLayers[row.page - 1]->addChild(item, row.z);
-    items[i] = item.get();
   }
   return pages;
 }
 
-void Phase2_SpaView::buildInHandSprites() {
-  toolUse[2] = items[Soap];
-  for (const InHandRow& row : kInHandRows) {
-    RefPtr<Sprite> sprite = makeSprite(row.image, ScreenKit::kParked, Scaling::Screen);
-    sprite->setAnchorPoint(row.anchor);
-    sprite->setVisible(!row.hidden);
-    sprite->setOpacity(row.opacity);
-    addChild(sprite, row.z);
-    toolUse[row.tool] = sprite.get();
-  }
+void Phase2_SpaView::buildNodes() {
+  constexpr Vec2 shower{0.6f, 0.8f};  // the shower head sits at the finger
+  constexpr Vec2 keep = kKeepAnchor;
+  // clang-format off
+  static const NodeRow<Spa> kNodes[] = {
+      {&Spa::background,      "phase2_spaview_i-Pad-Size.png",       {512, 384}, Scale::Wide,   1},
+      {&Spa::body,            "phase2_spaview_body.png",             {515, 190}, Scale::Screen, 1},
+      {&Spa::face,            "phase2_spaview_Face.png",             {515, 480}, Scale::Screen, 1},
+      {&Spa::hair,            "phase2_spaview_Hair 1_Use.png",       {519, 428}, Scale::Screen, 35},
+      {{&Spa::eyeWhites, 0},  "phase2_spaview_L_Eye_White_Part.png", {445, 487}, Scale::Screen, 1},
+      {{&Spa::eyeWhites, 1},  "phase2_spaview_R_Eye_White_Part.png", {595, 487}, Scale::Screen, 1},
+      {&Spa::eyeBallHolder,   nullptr,                               {300, 360}, Scale::Unit,   34, {}, kKeepAnchor, kKeepTag, 255, true, 1.0f, nullptr, false, {230, 230}},
+      {{&Spa::eyeBalls, 0},   "phase2_spaview_Eye_Ball.png",         {148, 123}, Scale::Screen, 100, &Spa::eyeBallHolder},
+      {{&Spa::eyeBalls, 1},   "phase2_spaview_Eye_Ball.png",         {295, 122}, Scale::Screen, 100, &Spa::eyeBallHolder},
+      {{&Spa::eyeSkins, 0},   "phase2_eye_skinpart_L.png",           {445, 495}, Scale::Screen, 34},
+      {{&Spa::eyeSkins, 1},   "phase2_eye_skinpart_R.png",           {598, 490}, Scale::Screen, 34},
+      {{&Spa::eyeLids, 0},    "phase2_spaview_eye_ani_L_1.png",      {445, 482}, Scale::Screen, 35},
+      {{&Spa::eyeLids, 1},    "phase2_spaview_eye_ani_R_1.png",      {598, 485}, Scale::Screen, 35},
+      {&Spa::marks,           "phase2_spaview_Dots.png",             {515, 480}, Scale::Screen, 1},
+      {{&Spa::pimples, 0},    "phase2_spaview_3 Pimple.png",         {545, 550}, Scale::Screen, 30},
+      {{&Spa::pimples, 1},    "phase2_spaview_3 Pimple.png",         {505, 480}, Scale::Screen, 30},
+      {{&Spa::pimples, 2},    "phase2_spaview_3 Pimple.png",         {577, 420}, Scale::Screen, 30},
+      {{&Spa::pimples, 3},    "phase2_spaview_3 Pimple.png",         {416, 400}, Scale::Screen, 30},
+      {{&Spa::pimples, 4},    "phase2_spaview_3 Pimple.png",         {601, 390}, Scale::Screen, 30},
+      {{&Spa::pimples, 5},    "phase2_spaview_3 Pimple.png",         {508, 563}, Scale::Screen, 30},
+      {{&Spa::pimples, 6},    "phase2_spaview_3 Pimple.png",         {612, 427}, Scale::Screen, 30},
+      {&Spa::toolPanel,       "phase2_spaview_Penal.png",            {513, 94},  Scale::Wide,   39},
+      {&Spa::dirtyMask,       "phase2_spaview_Dirty-Maskl.png",      {521, 465}, Scale::Screen, 35},
+      {&Spa::soapMask,        "phase2_spaview_Soap-Mask.png",        {521, 465}, Scale::Screen, 1, {}, kKeepAnchor, kKeepTag, 0},
+      {&Spa::creamMask,       "phase2_spaview_Creame-Mask.png",      {521, 475}, Scale::Screen, 0},
+      {{&Spa::waterDrops, 0}, "phase2_Water_Drop_animation.png",     {525, 584}, Scale::Screen, 33, {}, kKeepAnchor, kDryDropTag, 255, false},
+      {{&Spa::waterDrops, 1}, "phase2_Water_Drop_animation.png",     {524, 475}, Scale::Screen, 33, {}, kKeepAnchor, kDryDropTag, 255, false},
+      {{&Spa::waterDrops, 2}, "phase2_Water_Drop_animation.png",     {611, 439}, Scale::Screen, 33, {}, kKeepAnchor, kDryDropTag, 255, false},
+      {{&Spa::waterDrops, 3}, "phase2_Water_Drop_animation.png",     {418, 437}, Scale::Screen, 33, {}, kKeepAnchor, kDryDropTag, 255, false},
+      {{&Spa::waterDrops, 4}, "phase2_Water_Drop_animation.png",     {503, 332}, Scale::Screen, 33, {}, kKeepAnchor, kDryDropTag, 255, false},
+      {{&Spa::waterDrops, 5}, "phase2_Water_Drop_animation.png",     {450, 363}, Scale::Screen, 33, {}, kKeepAnchor, kDryDropTag, 255, false},
+      {{&Spa::waterDrops, 6}, "phase2_Water_Drop_animation.png",     {549, 347}, Scale::Screen, 33, {}, kKeepAnchor, kDryDropTag, 255, false},
+      {&Spa::showerSpray,     "shower_view1_particle 2.plist",       local(20000, 20000), Scale::Unit, kEffectZ},
+      {&Spa::steamSmoke,      "smokeBurn.plist",                     local(20000, 20000), Scale::Base, kEffectZ},
+      // Tool pages (dim: 150, not to be picked up yet).
+      {&Spa::bottle,          "phase2_spaview_1-Bottle_Penal.png",         {310, 230}, Scale::Screen, 0, {&Spa::pageLayers, 0}},
+      {&Spa::soap,            "phase2_spaview_2 Soap_Penal.png",           {400, 160}, Scale::Screen, 0, {&Spa::pageLayers, 0}},
+      {&Spa::towel1,          "phase2_spaview_Towel_Penal.png",            {570, 160}, Scale::Screen, 0, {&Spa::pageLayers, 0}, kKeepAnchor, kKeepTag, Opacity::kDimmed},
+      {&Spa::shower1,         "phase2_spaview_Shower_Penal.png",           {800, 100}, Scale::Screen, 0, {&Spa::pageLayers, 0}},
+      {&Spa::creamJar2,       "phase2_spaview_1 Creame_Penal.png",         {300, 160}, Scale::Screen, 0, {&Spa::pageLayers, 1}},
+      {&Spa::gelApplier,      "phase2_spaview_2 Creame-Applier_Penal.png", {350, 160}, Scale::Screen, 0, {&Spa::pageLayers, 1}},
+      {&Spa::towel2,          "phase2_spaview_Towel_Penal.png",            {500, 160}, Scale::Screen, 0, {&Spa::pageLayers, 1}, kKeepAnchor, kKeepTag, Opacity::kDimmed},
+      {&Spa::shower2,         "phase2_spaview_Shower_Penal.png",           {750, 100}, Scale::Screen, 0, {&Spa::pageLayers, 1}},
+      {&Spa::steam,           "phase2_spaview_1 Steam_penal.png",          {350, 200}, Scale::Screen, 0, {&Spa::pageLayers, 2}},
+      {&Spa::pimpleRemover,   "phase2_spaview_1 Pimple-Remover_Penal.png", {600, 140}, Scale::Screen, 0, {&Spa::pageLayers, 2}},
+      {&Spa::cukePlate,       "phase2_spaview_Cuke-Plate_Penal.png",       {330, 150}, Scale::Screen, 0, {&Spa::pageLayers, 3}},
+      {&Spa::cuke1,           "phase2_spaview_Cuke-1_Plate.png",           {300, 150}, Scale::Screen, 1, {&Spa::pageLayers, 3}},
+      {&Spa::cuke2,           "phase2_spaview_Cuke-2_Plate.png",           {350, 150}, Scale::Screen, 1, {&Spa::pageLayers, 3}},
+      {&Spa::towel4,          "phase2_spaview_Towel_Penal.png",            {550, 160}, Scale::Screen, 0, {&Spa::pageLayers, 3}, kKeepAnchor, kKeepTag, Opacity::kDimmed},
+      {&Spa::shower4,         "phase2_spaview_Shower_Penal.png",           {780, 100}, Scale::Screen, 0, {&Spa::pageLayers, 3}},
+      {&Spa::creamJar5,       "phase2_spaview_1 Creame_Penal.png",         {480, 150}, Scale::Screen, 0, {&Spa::pageLayers, 4}},
+      {&Spa::marksApplier,    "phase2_spaview_Creame-Applier_Penal.png",   {590, 150}, Scale::Screen, 0, {&Spa::pageLayers, 4}},
+      // In-hand sprites, parked until picked up.
+      {&Spa::towel1Use,       "phase2_spaview_Towel_Use.png",           kParkedPlace, Scale::Screen, kFrontZ, {}, keep,   kKeepTag, Opacity::kDimmed, false},
+      {&Spa::shower1Use,      "phase2_spaview_Shower_Use.png",          kParkedPlace, Scale::Screen, kFrontZ, {}, shower, kKeepTag, 255, false},
+      {&Spa::gelApplierUse,   "phase2_spaview_3 Creame-Appler_Use.png", kParkedPlace, Scale::Screen, kFrontZ},
+      {&Spa::shower2Use,      "phase2_spaview_Shower_Use.png",          kParkedPlace, Scale::Screen, 0,       {}, shower, kKeepTag, 255, false},
+      {&Spa::steamUse,        "phase2_spaview_1 Steam_penal.png",       kParkedPlace, Scale::Screen, 0},
+      {&Spa::removerUse,      "phase2_spaview_2 Pimple-Remover_Use.png", kParkedPlace, Scale::Screen, kFrontZ},
+      {&Spa::cuke1Use,        "phase2_spaview_Cuke-1_Use.png",          kParkedPlace, Scale::Screen, kFrontZ},
+      {&Spa::cuke2Use,        "phase2_spaview_Cuke-2_Use.png",          kParkedPlace, Scale::Screen, kFrontZ},
+      {&Spa::shower4Use,      "phase2_spaview_Shower_Use.png",          kParkedPlace, Scale::Screen, 0,       {}, shower, kKeepTag, 255, false},
+      {&Spa::marksApplierUse, "phase2_spaview_Creame-Applier_Use.png",  kParkedPlace, Scale::Screen, kFrontZ},
+      {&Spa::towel2Use,       "phase2_spaview_Towel_Use.png",           kParkedPlace, Scale::Screen, kFrontZ, {}, keep,   kKeepTag, Opacity::kDimmed, false},
+      {&Spa::towel4Use,       "phase2_spaview_Towel_Use.png",           kParkedPlace, Scale::Screen, kFrontZ, {}, keep,   kKeepTag, Opacity::kDimmed, false},
+      // Pulsing markers over the pimples while the remover is held.
+      {{&Spa::pimpleMarkers, 0}, "Indication2.png", {545, 550}, Scale::Screen, 39, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{&Spa::pimpleMarkers, 1}, "Indication2.png", {505, 480}, Scale::Screen, 39, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{&Spa::pimpleMarkers, 2}, "Indication2.png", {577, 420}, Scale::Screen, 39, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{&Spa::pimpleMarkers, 3}, "Indication2.png", {416, 400}, Scale::Screen, 39, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{&Spa::pimpleMarkers, 4}, "Indication2.png", {601, 390}, Scale::Screen, 39, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{&Spa::pimpleMarkers, 5}, "Indication2.png", {508, 563}, Scale::Screen, 39, {}, kKeepAnchor, kKeepTag, 255, false},
+      {{&Spa::pimpleMarkers, 6}, "Indication2.png", {612, 427}, Scale::Screen, 39, {}, kKeepAnchor, kKeepTag, 255, false},
+      // Behind everything: only their boxes (the hit box) or their drawing into the canvas count.
+      {&Spa::waterHitBox,     "Main_Brush_9.png", kParkedPlace, Scale::Base,   -1, {}, kKeepAnchor, kKeepTag, 255, true, 1.5f},
+      {&Spa::gelBrush,        "Cream_Brush.png",  kParkedPlace, Scale::Screen, -1},
+  };
+  // The tools in the order their pick-up rules are tried.
+  static const ToolRow<Spa> kTools[] = {
+      {2,  1, &Spa::soap,          nullptr,               {0, 60},      {400, 160}, "let me clean it with soap.mp3", 1.75f},
+      {3,  1, &Spa::towel1,        &Spa::towel1Use,       {0, 60},      {570, 160}},
+      {13, 2, &Spa::towel2,        &Spa::towel2Use,       {0, 60},      {500, 160}},
+      {14, 4, &Spa::towel4,        &Spa::towel4Use,       {0, 60},      {550, 160}},
+      {4,  1, &Spa::shower1,       &Spa::shower1Use,      {0, 0},       {800, 100}, "let me use shower .mp3", 1.69f},
+      {5,  2, &Spa::gelApplier,    &Spa::gelApplierUse,   {-22, 70},    {350, 160}, "apply some face gel .mp3", 1.67f},
+      {7,  3, &Spa::steam,         &Spa::steamUse,        local(0, 70), {350, 200}, "time to use the steam .mp3", 1.8f},
+      {8,  3, &Spa::pimpleRemover, &Spa::removerUse,      local(0, 70), {600, 140}, "time to remove the pimples .mp3", 1.95f},
+      {6,  2, &Spa::shower2,       &Spa::shower2Use,      {0, 0},       {750, 100}, "time to wash it with shower.mp3", 1.95f},
+      {9,  4, &Spa::cuke1,         &Spa::cuke1Use,        local(0, 60), {300, 150}},
+      {10, 4, &Spa::cuke2,         &Spa::cuke2Use,        local(0, 60), {350, 150}},
+      {11, 4, &Spa::shower4,       &Spa::shower4Use,      {0, 0},       {780, 100}, "shower please .mp3", 1.46f},
+      {12, 5, &Spa::marksApplier,  &Spa::marksApplierUse, local(0, 60), {590, 150}, "i need to apply some cream to remove the marks .mp3", 3.13f},
+  };
+  // Tapped only: each makes its tool jump in place.
+  static const ToolRow<Spa> kJars[] = {
+      {1,  1, &Spa::bottle,    nullptr, {}, {310, 230}},
+      {15, 2, &Spa::creamJar2, nullptr, {}, {300, 160}},
+      {16, 5, &Spa::creamJar5, nullptr, {}, {480, 150}},
+  };
+  // clang-format on
+  ScreenKit::buildNodes(*this, kNodes);
+  tools = ToolDrag<Spa>(kTools);
+  jars = ToolDrag<Spa>(kJars);
+  gelBrush->setBlendFunc({engine::gl::ZERO, engine::gl::ZERO});
+  eyeBallHome = {eyeBalls[0]->getPosition(), eyeBalls[1]->getPosition()};
 }
 
-void Phase2_SpaView::buildPimpleMarkers() {
-  for (int i = 0; i < kPimpleCount; ++i) {
-    RefPtr<Sprite> marker =
-        makeSprite(kMarker, design(kPimplePositions[i].x, kPimplePositions[i].y), Scaling::Screen);
-    marker->setVisible(false);
-    addChild(marker, 39);
+// Each drop trickles down 20 units in 2 s and jumps back up 20, after its own delay.
+void Phase2_SpaView::startTrickles() {
+  for (Sprite* drop : waterDrops) {
+    const Vec2 at = drop->getPosition();
+    const float delay = unitRandom() + 0.5f;
+    drop->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::DelayTime::create(delay), engine::MoveTo::create(2.0f, {at.x, at.y - 20 * POSY()}),
+        engine::Place::create({at.x, at.y + 20 * POSY()}))));
+  }
+  for (Sprite* marker : pimpleMarkers)
     marker->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::ScaleTo::create(0.5f, 0.3f * avg()), engine::DelayTime::create(0.01f),
         engine::ScaleTo::create(0.5f, 0.25f * avg()), engine::DelayTime::create(0.01f))));
-    pimpleMarkers[i] = marker.get();
-  }
-  RefPtr<Sprite> hitBox = makeSprite("Main_Brush_9.png", ScreenKit::kParked, Scaling::Unit);
-  hitBox->setScale(1.5f * avg());
-  addChild(hitBox, -1);
-  waterHitBox = hitBox.get();
 }
 
-void Phase2_SpaView::buildGelTools() {
-  RefPtr<Sprite> brush = makeSprite("Cream_Brush.png", ScreenKit::kParked, Scaling::Screen);
-  brush->setBlendFunc({engine::gl::ZERO, engine::gl::ZERO});
-  addChild(brush, -1);
-  gelBrush = brush.get();
-  const engine::Size window = engine::EngineContext::current()->director().getWinSize();
+void Phase2_SpaView::buildGelCanvas() {
+  const engine::Size window = context().director().getWinSize();
   RefPtr<engine::RenderTexture> canvas =
       engine::RenderTexture::create(int(window.width), int(window.height));
   if (!canvas) return;
@@ -500,103 +317,79 @@ void Phase2_SpaView::buildPageScroll(const std::vector<RefPtr<engine::Node>>& pa
 }
 
 void Phase2_SpaView::buildPanelAndArrows() {
-  RefPtr<ParticleNode> burst = ScreenKit::makeParticle("eating1.plist");
-  burst->setPosition(ScreenKit::kParked);
-  burst->setScale(avg());
-  addChild(burst, kEffectZ);
-  pimpleBurst = burst.get();
-  if (RefPtr<SettingPanel> panel = SettingPanel::create()) {
-    panel->setPositionX(44);
-    panel->setScaleX(kWideX * POSX());
-    addChild(panel, kPanelZ);
-    settingPanel = panel.get();
+  // clang-format off
+  static const NodeRow<Spa> kLate[] = {
+      {&Spa::pimpleBurst, "eating1.plist",   kParkedPlace,               Scale::Base,   kEffectZ},
+      {&Spa::nextButton,  "Next_Button.png", {kNextHome.x, kNextHome.y}, Scale::Screen, kEffectZ},
+      {&Spa::prevButton,  "Prev_Button.png", kParkedPlace,               Scale::Screen, kEffectZ},
+  };
+  // clang-format on
+  ScreenKit::buildNode(*this, kLate[0]);
+  if (addSettingPanel(kPanelZ)) {
+    settingPanel->setPositionX(44);
+    settingPanel->setScaleX(kWideX * POSX());
   }
-  RefPtr<Sprite> next =
-      makeSprite("Next_Button.png", design(kNextHome.x, kNextHome.y), Scaling::Screen);
-  addChild(next, kEffectZ);
-  nextButton = next.get();
-  RefPtr<Sprite> prev = makeSprite("Prev_Button.png", ScreenKit::kParked, Scaling::Screen);
-  addChild(prev, kEffectZ);
-  prevButton = prev.get();
+  ScreenKit::buildNode(*this, kLate[1]);
+  ScreenKit::buildNode(*this, kLate[2]);
+}
+
+Sprite* Phase2_SpaView::getItem(Item item) const {
+  static constexpr Sprite* Spa::*kItems[kItemCount] = {
+      &Spa::bottle,     &Spa::soap,        &Spa::towel1,  &Spa::shower1, &Spa::creamJar2,
+      &Spa::gelApplier, &Spa::towel2,      &Spa::shower2, &Spa::steam,   &Spa::pimpleRemover,
+      &Spa::cukePlate,  &Spa::cuke1,       &Spa::cuke2,   &Spa::towel4,  &Spa::shower4,
+      &Spa::creamJar5,  &Spa::marksApplier};
+  return item >= 0 && item < kItemCount ? this->*kItems[item] : nullptr;
 }
 
 Sprite* Phase2_SpaView::getInHand(int tool) const {
-  return tool >= 1 && tool <= kToolCount ? toolUse[tool] : nullptr;
+  const ToolRow<Spa>* row = tools.row(tool);
+  if (!row) return nullptr;
+  return row->inHand ? this->*row->inHand : this->*row->item;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Geometry: everything is compared in the layer's own (squeezed) space.
-
-Vec2 Phase2_SpaView::layerPoint(const engine::Touch* touch) const {
-  return convertTouchToNodeSpace(touch);
-}
-
-Vec2 Phase2_SpaView::toParentOf(const engine::Node* node, Vec2 point) const {
-  const engine::Node* parent = node->getParent();
-  if (!parent || parent == this) return point;
-  return parent->convertToNodeSpace(convertToWorldSpace(point));
-}
-
-engine::Rect Phase2_SpaView::boxInLayer(const engine::Node* node) const {
-  const engine::Rect box = node->boundingBox();
-  const engine::Node* parent = node->getParent();
-  if (!parent || parent == this) return box;
-  const Vec2 a = convertToNodeSpace(parent->convertToWorldSpace(box.origin));
-  const Vec2 b = convertToNodeSpace(
-      parent->convertToWorldSpace({box.origin.x + box.size.width, box.origin.y + box.size.height}));
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-}
-
-bool Phase2_SpaView::touching(const engine::Node* a, const engine::Node* b) const {
-  if (!a || !b) return false;
-  const engine::Rect boxA = boxInLayer(a);
-  const engine::Rect boxB = boxInLayer(b);
-  if (boxA.size.width <= 0 || boxA.size.height <= 0) return false;
-  if (boxB.size.width <= 0 || boxB.size.height <= 0) return false;
-  return boxA.intersectsRect(boxB);
-}
-
-bool Phase2_SpaView::pointOnItem(Item item, Vec2 point) const {
-  return kItemRows[item].page == Which_Page &&
-         ScreenKit::hits(items[item], toParentOf(items[item], point));
-}
-
-void Phase2_SpaView::placeAt(engine::Node* node, Vec2 point) {
-  node->setPosition(toParentOf(node, point));
-}
+// Touches: one finger at a time, everything in the layer's own space.
 
 engine::Touch* Phase2_SpaView::trackedTouch(const engine::TouchSet& touches) const {
   for (engine::Touch* touch : touches)
-    if (touch->getID() == touchFinger) return touch;
+    if (touch && touch->getID() == touchFinger) return touch;
   return nullptr;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Touches
-
 void Phase2_SpaView::touchesBegan(const engine::TouchSet& touches) {
-  if (touches.empty() || touchFinger >= 0) return;  // one finger at a time
-  engine::Touch* touch = touches.front();
-  touchFinger = touch->getID();
-  touchPoint = layerPoint(touch);
-  touchInScroll = pageScroll ? pageScroll->convertTouchToNodeSpace(touch) : touchPoint;
+  if (touchFinger >= 0 || !recordTouch(touches)) return;
+  touchFinger = touches.front()->getID();
   if (pressArrows()) resetPage();
-  chooseEyes(touchPoint);
-  pickTool(touchPoint);
+  chooseEyes();
+  if (!pickJar()) pickTool();
 }
 
 void Phase2_SpaView::touchesMoved(const engine::TouchSet& touches) {
   engine::Touch* touch = trackedTouch(touches);
   if (!touch) return;
-  touchPoint = layerPoint(touch);
-  chooseEyes(touchPoint);
-  moveTool(touchPoint);
+  touchPoint = convertTouchToNodeSpace(touch);
+  chooseEyes();
+  // clang-format off
+  static constexpr struct { int tool; void (Spa::*move)(); } kMoves[] = {
+      {2, &Spa::moveSoap},        {3, &Spa::moveTowel},         {13, &Spa::moveTowel},
+      {14, &Spa::moveTowel},      {4, &Spa::moveShower},        {6, &Spa::moveShower},
+      {11, &Spa::moveShower},     {5, &Spa::moveGelApplier},    {7, &Spa::moveSteam},
+      {8, &Spa::movePimpleRemover}, {9, &Spa::moveCuke},        {10, &Spa::moveCuke},
+      {12, &Spa::moveMarksApplier},
+  };
+  // clang-format on
+  const int tool = tools.heldId();
+  if (!tool) return;
+  tools.follow(*this, touchPoint);
+  for (const auto& row : kMoves)
+    if (row.tool == tool) return (this->*row.move)();
 }
 
 void Phase2_SpaView::touchesEnded(const engine::TouchSet& touches) {
   engine::Touch* touch = trackedTouch(touches);
   if (!touch) return;
-  touchPoint = layerPoint(touch);
+  touchPoint = convertTouchToNodeSpace(touch);
   touchFinger = -1;
   releaseTool();
   finishTouch();
@@ -606,7 +399,7 @@ void Phase2_SpaView::touchesCancelled(const engine::TouchSet& touches) { touches
 
 bool Phase2_SpaView::pressArrows() {
   if (!pageScroll) return false;
-  // The parked arrows cannot be touched; the page checks only guard the strip's bounds.
+  // The page checks keep the strip in 1..5 even if a parked arrow were reached.
   if (Which_Page < kPageCount && ScreenKit::hits(nextButton, touchPoint)) {
     pageScroll->moveToNextPage();
     if (Which_Page > kPageCount - 1) nextButton->setPosition(kNextParked);
@@ -622,6 +415,7 @@ bool Phase2_SpaView::pressArrows() {
   return false;
 }
 
+// Progress of the page left is undone; done steps stay.
 void Phase2_SpaView::resetPage() {
   if (Which_Page != 1) {
     soapMask->setOpacity(0);
@@ -636,131 +430,123 @@ void Phase2_SpaView::resetPage() {
     gelApplied = 0;
   }
   if (Which_Page != 4) {
-    for (int cuke = 0; cuke < 2; ++cuke) {
-      ScreenKit::park(toolUse[9 + cuke]);
-      items[Cuke1 + cuke]->setVisible(true);
-    }
+    ScreenKit::park(cuke1Use);
+    ScreenKit::park(cuke2Use);
+    cuke1->setVisible(true);
+    cuke2->setVisible(true);
     eyeTaken = {0, 0};
     cukeEye = {0, 0};
     cukesOnEyes = 0;
   }
   hideAllDrops();
-  // The towel of the page just reached goes dim (page 3 dims the page 4 towel).
+  // The towel of the page reached goes dim (page 3 dims the page 4 towel).
   constexpr int kTowelOfPage[kPageCount + 1] = {0, 3, 13, 14, 0, 0};
-  if (kTowelOfPage[Which_Page]) setTowelOpacity(kTowelOfPage[Which_Page], kDim);
+  if (kTowelOfPage[Which_Page]) setTowelOpacity(kTowelOfPage[Which_Page], Opacity::kDimmed);
 }
 
-void Phase2_SpaView::chooseEyes(Vec2 point) {
-  if (pageScroll && pageScroll->boundingBox().containsPoint(point))
+// The strip's box is taken in the layer's space for the touch at every stage.
+void Phase2_SpaView::chooseEyes() {
+  if (pageScroll && pageScroll->boundingBox().containsPoint(touchPoint))
     StopEyeRotation();
   else
     DoEyeRotation();
 }
 
-bool Phase2_SpaView::rulePasses(const PickRule& rule, Vec2 point) const {
-  if (!pointOnItem(rule.item, point)) return false;
-  const Sprite* item = items[rule.item];
-  switch (rule.need) {
-    case Need::Opaque:
-      return item->getOpacity() == kReady;
-    case Need::Visible:
-      return item->isVisible();
-    case Need::Still:
-      return items[rule.still]->numberOfRunningActions() == 0;
-    case Need::Nothing:
-      break;
-  }
+bool Phase2_SpaView::pickJar() {
+  static constexpr struct {
+    int tool;
+    Sprite* Spa::*jumper;
+  } kJumpers[] = {{1, &Spa::soap}, {15, &Spa::gelApplier}, {16, &Spa::marksApplier}};
+  auto still = [this](const ToolRow<Spa>& row) {
+    for (const auto& jar : kJumpers)
+      if (jar.tool == row.id) return (this->*jar.jumper)->numberOfRunningActions() == 0;
+    return false;
+  };
+  const ToolRow<Spa>* jar = jars.toolAtWhere(*this, Which_Page, touchPoint, still);
+  if (!jar) return false;
+  playEffect(kClick);
+  heldJar = jar->id;
+  for (const auto& row : kJumpers)
+    if (row.tool == jar->id) (this->*row.jumper)->runAction(jumpInPlace());
+  pageScroll->SetTouchOff(true);
+  settingPanel->SettingPenalHide();
   return true;
 }
 
-bool Phase2_SpaView::pickTool(Vec2 point) {
-  for (const PickRule& rule : kPickRules) {
-    if (!rulePasses(rule, point)) continue;
-    pickUp(rule, point);
-    return true;
-  }
-  return false;
-}
-
-void Phase2_SpaView::pickUp(const PickRule& rule, Vec2 point) {
-  if (rule.intro >= 0)
-    playIntroOnce(rule.intro, kIntros[rule.intro].file, kIntros[rule.intro].seconds);
-  click();
-  toolId = rule.tool;
-  Sprite* inHand = toolUse[rule.tool];
-  if (inHand && inHand != items[rule.item]) {
-    items[rule.item]->setVisible(false);
-    inHand->setVisible(true);
-    placeAt(inHand, point);
-  }
-  if (rule.extra) (this->*rule.extra)(point);
+bool Phase2_SpaView::pickTool() {
+  // A dim towel cannot be picked up: the rules after it are tried.
+  auto allowed = [this](const ToolRow<Spa>& row) {
+    const bool towel =
+        std::find(std::begin(kTowelTools), std::end(kTowelTools), row.id) != std::end(kTowelTools);
+    return !towel || Opacity::isOffered(this->*row.item);
+  };
+  const ToolRow<Spa>* row = tools.toolAtWhere(*this, Which_Page, touchPoint, allowed);
+  if (!row) return false;
+  // clang-format off
+  static constexpr struct { int tool; void (Spa::*pick)(); } kExtras[] = {
+      {2, &Spa::pickSoap},          {5, &Spa::pickGelApplier}, {7, &Spa::pickSteam},
+      {8, &Spa::pickPimpleRemover}, {9, &Spa::pickCuke1},      {10, &Spa::pickCuke2},
+  };
+  // clang-format on
+  tools.pickUp(*this, *row, touchPoint);
+  playEffect(kClick);
+  for (const auto& extra : kExtras)
+    if (extra.tool == row->id) (this->*extra.pick)();
   pageScroll->SetTouchOff(true);
-  if (settingPanel) settingPanel->SettingPenalHide();
+  settingPanel->SettingPenalHide();
+  return true;
 }
 
-void Phase2_SpaView::pickBottle(Vec2) { items[Soap]->runAction(jumpInPlace()); }
-void Phase2_SpaView::pickCreamJar2(Vec2) { items[GelApplier]->runAction(jumpInPlace()); }
-void Phase2_SpaView::pickCreamJar5(Vec2) { items[MarksApplier]->runAction(jumpInPlace()); }
-
-void Phase2_SpaView::pickSoap(Vec2) {
-  items[Soap]->runAction(squash());
-  showPicture(items[Soap], kSoapInHand);
+void Phase2_SpaView::pickSoap() {
+  soap->stopAllActions();  // a jump from the bottle must not pull it back from the finger
+  soap->runAction(squash());
+  showPicture(soap, kSoapInHand);
 }
 
-void Phase2_SpaView::pickGelApplier(Vec2 point) {
+void Phase2_SpaView::pickGelApplier() {
   creamMask->setOpacity(255);
   if (gelStarted == 0) reset();
   creamMask->setZOrder(kUnderCanvasZ);
   gelWashMoves = 0;
   ScreenKit::park(gelBrush);
   // A stroke starts under the finger, not at the end of the last stroke.
-  lastBrushPoint = point + design(kBrushFromTouch.x, kBrushFromTouch.y);
+  lastBrushPoint = touchPoint + design(kBrushFromTouch.x, kBrushFromTouch.y);
 }
 
-void Phase2_SpaView::pickSteam(Vec2) { toolUse[7]->runAction(squash()); }
+void Phase2_SpaView::pickSteam() { steamUse->runAction(squash()); }
 
-void Phase2_SpaView::pickPimpleRemover(Vec2) {
+void Phase2_SpaView::pickPimpleRemover() {
   for (Sprite* marker : pimpleMarkers) marker->setVisible(true);
 }
 
-void Phase2_SpaView::pickCuke1(Vec2) { pickCuke(0); }
-void Phase2_SpaView::pickCuke2(Vec2) { pickCuke(1); }
+void Phase2_SpaView::pickCuke1() { pickCuke(0); }
+void Phase2_SpaView::pickCuke2() { pickCuke(1); }
 
 void Phase2_SpaView::pickCuke(int cuke) {
   cukeBackOnPlate[cuke] = 0;
-  toolUse[9 + cuke]->setZOrder(kFrontZ);
   const int other = 1 - cuke;
   if (!cukeOnAnEye(other)) cukeBackOnPlate[other] = 0;
 }
 
-void Phase2_SpaView::moveTool(Vec2 point) {
-  for (const MoveRule& rule : kMoveRules) {
-    if (rule.tool != toolId) continue;
-    (this->*rule.move)(point);
-    return;
-  }
-}
-
 void Phase2_SpaView::releaseTool() {
-  for (const ReleaseRow& row : kReleaseRows) {
-    if (row.tool != toolId) continue;
-    Sprite* item = items[row.item];
-    item->stopAllActions();
-    item->setVisible(true);
-    item->setPosition(design(kItemRows[row.item].at.x, kItemRows[row.item].at.y));
-    Sprite* inHand = toolUse[row.tool];
-    if (inHand != item) {
-      inHand->setVisible(false);
-      ScreenKit::park(inHand);
-    }
-    if (row.extra) (this->*row.extra)();
-    break;
-  }
-  toolId = 0;
+  heldJar = 0;
+  const int tool = tools.heldId();
+  if (!tool) return;
+  // clang-format off
+  static constexpr struct { int tool; void (Spa::*release)(); } kExtras[] = {
+      {2, &Spa::releaseSoap},   {3, &Spa::releaseTowel},  {13, &Spa::releaseTowel},
+      {14, &Spa::releaseTowel}, {4, &Spa::releaseShower}, {6, &Spa::releaseShower},
+      {11, &Spa::releaseShower}, {7, &Spa::releaseSteam}, {8, &Spa::releasePimpleRemover},
+  };
+  // clang-format on
+  tools.releaseHome(*this);
+  for (const auto& extra : kExtras)
+    if (extra.tool == tool) return (this->*extra.release)();
 }
 
+// At every touch end the panel (the way out) shows again, whatever was held.
 void Phase2_SpaView::finishTouch() {
-  if (settingPanel) settingPanel->SettingPenalShow();
+  settingPanel->SettingPenalShow();
   checkCompletion();
   StopEyeRotation();
 }
@@ -770,105 +556,94 @@ void Phase2_SpaView::checkCompletion() {
   for (std::int32_t done : stepDone)
     if (done != 1) return;
   spaFinished = 1;
-  RefPtr<engine::Node> burst = ScreenKit::makeParticle(kPhaseBurst);
-  burst->setScale(avg());
-  burst->setPosition(design(512, 384));
-  addChild(burst, kEffectZ);
-  scheduleOnce(&Phase2_SpaView::method_move_to_level_screen, 0.1f);
+  addChild(burstAtCentre(kPhaseBurst), kEffectZ);
+  scheduleOnce(&Spa::method_move_to_level_screen, 0.1f);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Moves
 
-void Phase2_SpaView::moveSoap(Vec2 point) {
-  Sprite* soap = items[Soap];
-  placeAt(soap, {point.x, point.y + 60 * POSY()});
-  soap->setZOrder(kFrontZ);
-  if (!touching(soap, soapMask)) return;
-  playGuarded(SoapSound, "SOAP.mp3", false);
-  scheduleOnce(&Phase2_SpaView::stop_soapsound, 4.74f);
-  unschedule(&Phase2_SpaView::EyeBlink);
+void Phase2_SpaView::moveSoap() {
+  if (!tools.touches(*this, soapMask)) return;
+  sounds[SoapSound].startFor(this, audio(), &Spa::stop_soapsound, 4.74f);
+  unschedule(&Spa::EyeBlink);
   closeEyes();
-  const Threshold* row = thresholdAt(kSoapRubs, ++soapRubs);
-  if (!row) return;
-  if (row == &kSoapRubs[0]) {
-    soapApplied = 1;
-    dimTowels();
-    hideAllDrops();
-  }
-  soapMask->setOpacity(row->opacity);
-  if (!isLast(kSoapRubs, row)) return;
+  // clang-format off
+  static constexpr ThresholdRow<Spa> kSoapRubs[] = {
+      {10, 60, &Spa::soapOnFace}, {20, 100}, {30, 180}, {40, 255, &Spa::soapDone}};
+  // clang-format on
+  applyThreshold(*this, soapMask, kSoapRubs, ++soapRubs);
+}
+
+void Phase2_SpaView::soapOnFace() {
+  soapApplied = 1;
+  dimTowels();
+  hideAllDrops();
+}
+
+void Phase2_SpaView::soapDone() {
   dirtyMask->setOpacity(0);
   foamWashMoves = 0;
   stepDone[SoapStep] = 1;
   celebrate();
 }
 
-void Phase2_SpaView::moveTowel(Vec2 point) {
-  Sprite* towel = toolUse[toolId];
-  placeAt(towel, {point.x, point.y + 60 * POSY()});
-  towel->setZOrder(kFrontZ);
-  if (touching(towel, creamMask)) {
-    playGuarded(TowelSound, "towel rub.mp3", false);
-    scheduleOnce(&Phase2_SpaView::tool_towelsound, 0.8f);
-  }
+void Phase2_SpaView::moveTowel() {
+  const int tool = tools.heldId();
+  if (tools.touches(*this, creamMask))
+    sounds[TowelSound].startFor(this, audio(), &Spa::tool_towelsound, 0.8f);
   bool wiped = false;
   for (int i = 0; i < kDropCount; ++i) {
-    if (!waterDrops[i]->isVisible() || !touching(towel, waterDrops[i])) continue;
+    if (!waterDrops[i]->isVisible() || !tools.touches(*this, waterDrops[i])) continue;
     waterDrops[i]->setVisible(false);
     waterDrops[i]->setTag(kDryDropTag);
     dropWet[i] = 0;
     wiped = true;
-    if (toolId == 14) {
-      playGuarded(TowelSound, "towel rub.mp3", false);
-      scheduleOnce(&Phase2_SpaView::tool_towelsound, 0.8f);
-    }
+    if (tool == 14) sounds[TowelSound].startFor(this, audio(), &Spa::tool_towelsound, 0.8f);
   }
   if (!wiped) return;
-  const DropGroup group = toolId == 13 ? DropsPage2 : DropsPages14;
-  wetDrops = {countWet(DropsPages14), countWet(DropsPage2)};
-  if (wetDrops[group] != 0) return;
+  countWetDrops();
+  if (wetDrops[tool == 13 ? DropsPage2 : DropsPages14] != 0) return;
   celebrate();
-  if (toolId == 13 || toolId == 14) stepDone[TowelStep] = 1;
+  if (tool == 13 || tool == 14) stepDone[TowelStep] = 1;
 }
 
-void Phase2_SpaView::moveShower(Vec2 point) {
-  Sprite* shower = toolUse[toolId];
-  playGuarded(ShowerSound, "Shower.ogg", true);
-  placeAt(shower, point);
-  shower->setZOrder(kFrontZ);
-  placeAt(showerSpray, point + design(-40, 160));
-  placeAt(waterHitBox, point + design(-60, toolId == 11 ? 150 : 0));
-  const DropGroup group = toolId == 6 ? DropsPage2 : DropsPages14;
+void Phase2_SpaView::moveShower() {
+  const int tool = tools.heldId();
+  Sprite* shower = tools.sprite(*this);
+  sounds[ShowerSound].start(audio());
+  showerSpray->setPosition(touchPoint + design(-40, 160));
+  waterHitBox->setPosition(touchPoint + design(-60, tool == 11 ? 150 : 0));
+  const DropGroup group = tool == 6 ? DropsPage2 : DropsPages14;
   for (int i = 0; i < kDropCount; ++i) {
-    if (waterDrops[i]->isVisible() || !touching(shower, waterDrops[i])) continue;
+    if (waterDrops[i]->isVisible() || !ScreenKit::touches(shower, waterDrops[i])) continue;
     waterDrops[i]->setVisible(true);
     waterDrops[i]->setTag(kWetDropTag);
     dropWet[i] = 1;
     dropGroup[i] = group;
   }
-  wetDrops = {countWet(DropsPages14), countWet(DropsPage2)};
-  if (toolId == 4) {
-    if (soapApplied == 0) setTowelOpacity(3, kReady);
+  countWetDrops();
+  if (tool == 4) {
+    if (soapApplied == 0) setTowelOpacity(3, Opacity::kOffered);
     washFoam();
-  } else if (toolId == 6) {
-    if (gelApplied == 0) setTowelOpacity(13, kReady);
+  } else if (tool == 6) {
+    if (gelApplied == 0) setTowelOpacity(13, Opacity::kOffered);
     washGel();
   } else {
-    if (cukesOnEyes == 0) setTowelOpacity(14, kReady);
+    if (cukesOnEyes == 0) setTowelOpacity(14, Opacity::kOffered);
     washCukes();
   }
 }
 
 void Phase2_SpaView::washFoam() {
-  if (soapApplied != 1 || !touching(waterHitBox, soapMask)) return;
+  if (soapApplied != 1 || !ScreenKit::touches(waterHitBox, soapMask)) return;
   if (++foamWashMoves % kFoamWashEvery != 0) return;
   const int opacity = soapMask->getOpacity();
   if (opacity == 0) {
     stepDone[FoamStep] = 1;
     soapRubs = 0;
-    praiseSoon(0.5f);
-    setTowelOpacity(3, kReady);
+    celebrateWashed();
+    setTowelOpacity(3, Opacity::kOffered);
     soapApplied = 0;
   } else if (opacity > 1) {
     soapMask->setOpacity(std::uint8_t(std::max(0, opacity - kFoamWashStep)));
@@ -876,30 +651,35 @@ void Phase2_SpaView::washFoam() {
 }
 
 void Phase2_SpaView::washGel() {
-  if (gelApplied != 1 || !touching(waterHitBox, creamMask)) return;
-  const Threshold* row = thresholdAt(kGelWash, ++gelWashMoves);
-  if (!row) return;
-  creamMask->setOpacity(row->opacity);
-  if (!isLast(kGelWash, row)) return;
+  if (gelApplied != 1 || !ScreenKit::touches(waterHitBox, creamMask)) return;
+  // clang-format off
+  static constexpr ThresholdRow<Spa> kGelWash[] = {
+      {10, 180}, {20, 120}, {40, 70}, {60, 0, &Spa::gelWashed}};
+  // clang-format on
+  applyThreshold(*this, creamMask, kGelWash, ++gelWashMoves);
+}
+
+void Phase2_SpaView::gelWashed() {
   gelCanvas->clear(0, 0, 0, 0);
   gelApplied = 0;
   gelStarted = 0;
   stepDone[GelStep] = 1;
-  praiseSoon(0.5f);
-  setTowelOpacity(13, kReady);
+  celebrateWashed();
+  setTowelOpacity(13, Opacity::kOffered);
 }
 
 void Phase2_SpaView::washCukes() {
+  Sprite* const onEye[2] = {cuke1Use, cuke2Use};
+  Sprite* const onPlate[2] = {cuke1, cuke2};
   for (int cuke = 0; cuke < 2; ++cuke) {
-    Sprite* slice = toolUse[9 + cuke];
+    Sprite* slice = onEye[cuke];
     if (!cukeOnAnEye(cuke) || slice->numberOfRunningActions() != 0) continue;
-    if (!touching(waterHitBox, slice)) continue;
-    Sprite* onPlate = items[Cuke1 + cuke];
-    const Vec2 plate =
-        convertToNodeSpace(onPlate->getParent()->convertToWorldSpace(onPlate->getPosition()));
+    if (!ScreenKit::touches(waterHitBox, slice)) continue;
+    const Vec2 plate = convertToNodeSpace(
+        onPlate[cuke]->getParent()->convertToWorldSpace(onPlate[cuke]->getPosition()));
     slice->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, plate),
                                               engine::Place::create(ScreenKit::kParked)));
-    onPlate->runAction(
+    onPlate[cuke]->runAction(
         engine::Sequence::create(engine::DelayTime::create(0.5f), engine::Show::create()));
     eyeTaken[cukeEye[cuke] - 1] = 0;
     cukeEye[cuke] = 0;
@@ -909,28 +689,26 @@ void Phase2_SpaView::washCukes() {
       celebrate();
       stepDone[CukeStep] = 1;
     }
-    scheduleOnce(&Phase2_SpaView::set_Cuke, 0.5f);
+    scheduleOnce(&Spa::set_Cuke, 0.5f);
   }
-  if (cukesOnEyes == 0) setTowelOpacity(14, kReady);
+  if (cukesOnEyes == 0) setTowelOpacity(14, Opacity::kOffered);
 }
 
-void Phase2_SpaView::moveGelApplier(Vec2 point) {
-  Sprite* applier = toolUse[5];
-  placeAt(applier, point + design(-22, 70));
-  applier->setZOrder(kFrontZ);
-  if (touching(applier, creamMask)) {
+void Phase2_SpaView::moveGelApplier() {
+  if (tools.touches(*this, creamMask)) {
     gelStarted = 1;
-    playGuarded(CreamSound, "FACE MASK.mp3", false);
-    scheduleOnce(&Phase2_SpaView::stop_creamsound, 0.65f);
+    sounds[CreamSound].startFor(this, audio(), &Spa::stop_creamsound, 0.65f);
     dimTowels();
     gelApplied = 1;
     hideAllDrops();
   }
-  paintGel(point);
+  paintGel();
 }
 
-void Phase2_SpaView::paintGel(Vec2 point) {
-  brushPoint = point + design(kBrushFromTouch.x, kBrushFromTouch.y);
+// The brush goes along the finger's path a unit at a time, each stamp turned at random; its
+// (ZERO, ZERO) blending clears the snapshot there, so the cream mask shows through.
+void Phase2_SpaView::paintGel() {
+  brushPoint = touchPoint + design(kBrushFromTouch.x, kBrushFromTouch.y);
   const Vec2 step = brushPoint - lastBrushPoint;
   const float distance = std::sqrt(step.x * step.x + step.y * step.y);
   if (distance > 1.0f) {
@@ -947,52 +725,42 @@ void Phase2_SpaView::paintGel(Vec2 point) {
   lastBrushPoint = brushPoint;
 }
 
-void Phase2_SpaView::moveSteam(Vec2 point) {
-  Sprite* steam = toolUse[7];
-  placeAt(steamSmoke, point + design(-70, 100));
-  placeAt(steam, {point.x, point.y + 70});
-  steam->setZOrder(kFrontZ);
-  playGuarded(SteamSound, "STEAM.mp3", true);
-  if (!touching(steam, creamMask) || ++steamMoves != kSteamMovesNeeded) return;
-  items[Steam]->setVisible(true);
-  steam->setVisible(false);
-  ScreenKit::park(steam);
-  placeAt(steamSmoke, kEffectParked);
+void Phase2_SpaView::moveSteam() {
+  steamSmoke->setPosition(touchPoint + design(-70, 100));
+  sounds[SteamSound].start(audio());
+  if (!tools.touches(*this, creamMask) || ++steamMoves != kSteamMovesNeeded) return;
+  steam->setVisible(true);
+  tools.releaseParked(*this);
+  steamSmoke->setPosition(kEffectParked);
   celebrate();
-  toolId = 0;
   stepDone[SteamStep] = 1;
-  scheduleOnce(&Phase2_SpaView::stop_steamsound, 0.1f);
+  scheduleOnce(&Spa::stop_steamsound, 0.1f);
 }
 
-void Phase2_SpaView::movePimpleRemover(Vec2 point) {
-  placeAt(waterHitBox, point + design(-30, 150));
-  Sprite* remover = toolUse[8];
-  placeAt(remover, {point.x, point.y + 70});
-  remover->setZOrder(kFrontZ);
+void Phase2_SpaView::movePimpleRemover() {
+  waterHitBox->setPosition(touchPoint + design(-30, 150));
   for (int i = 0; i < kPimpleCount; ++i) {
-    if (!touching(waterHitBox, pimples[i])) continue;
+    if (!ScreenKit::touches(waterHitBox, pimples[i])) continue;
     pimpleBurst->setPosition(pimples[i]->getPosition());
-    ScreenKit::particleRestart(pimpleBurst);
+    pimpleBurst->restart();
     ScreenKit::park(pimples[i]);
     ScreenKit::park(pimpleMarkers[i]);
-    audio().playEffect("PIMPLE REMOVE.mp3", false);
+    playEffect("PIMPLE REMOVE.mp3");
     if (++pimplesRemoved != kPimpleCount) continue;
     celebrate();
     stepDone[PimpleStep] = 1;
   }
 }
 
-void Phase2_SpaView::moveCuke(Vec2 point) {
-  const int cuke = toolId - 9;
-  Sprite* slice = toolUse[toolId];
-  placeAt(slice, {point.x, point.y + 60});
-  slice->setZOrder(kFrontZ);
-  if (touching(slice, eyeLids[0]) && eyeTaken[0] == 0)
+void Phase2_SpaView::moveCuke() {
+  const int cuke = tools.heldId() - 9;
+  if (tools.touches(*this, eyeLids[0]) && eyeTaken[0] == 0)
     placeCuke(cuke, 0);
-  else if (touching(slice, eyeLids[1]) && eyeTaken[1] == 0)
+  else if (tools.touches(*this, eyeLids[1]) && eyeTaken[1] == 0)
     placeCuke(cuke, 1);
 }
 
+// The slice stays on the eye and is no longer held.
 void Phase2_SpaView::placeCuke(int cuke, int eye) {
   eyeTaken[eye] = 1;
   cukeEye[cuke] = eye + 1;
@@ -1000,27 +768,25 @@ void Phase2_SpaView::placeCuke(int cuke, int eye) {
   dimTowels();
   hideAllDrops();
   const float rightX = cuke == 0 ? 587.0f : 597.0f;
-  toolUse[9 + cuke]->setPosition(design(eye == 0 ? 444.0f : rightX, 483));
-  toolId = 0;
-  audio().playEffect("CUCUMBER.mp3", false);
+  (cuke == 0 ? cuke1Use : cuke2Use)->setPosition(design(eye == 0 ? 444.0f : rightX, 483));
+  tools.drop();
+  playEffect("CUCUMBER.mp3");
   if (cukesOnEyes == 2) celebrate();
 }
 
-void Phase2_SpaView::moveMarksApplier(Vec2 point) {
-  Sprite* applier = toolUse[12];
-  placeAt(applier, {point.x, point.y + 60});
-  applier->setZOrder(kFrontZ);
-  if (!touching(applier, marks)) return;
-  ++marksRubs;
-  playGuarded(CreamSound, "FACE MASK.mp3", false);
-  scheduleOnce(&Phase2_SpaView::stop_creamsound, 0.65f);
-  const Threshold* row = thresholdAt(kMarksRubs, marksRubs);
-  if (!row) return;
-  marks->setOpacity(row->opacity);
-  if (!isLast(kMarksRubs, row)) return;
-  scheduleOnce(&Phase2_SpaView::tool_completparticle, 0.1f);
-  runAction(engine::Sequence::create(engine::DelayTime::create(0.9f),
-                                     SoundAction::create(kBeautiful.file, kBeautiful.seconds)));
+void Phase2_SpaView::moveMarksApplier() {
+  if (!tools.touches(*this, marks)) return;
+  sounds[CreamSound].startFor(this, audio(), &Spa::stop_creamsound, 0.65f);
+  // clang-format off
+  static constexpr ThresholdRow<Spa> kMarksRubs[] = {
+      {20, 170}, {30, 100}, {50, 50}, {60, 0, &Spa::marksDone}};
+  // clang-format on
+  applyThreshold(*this, marks, kMarksRubs, ++marksRubs);
+}
+
+void Phase2_SpaView::marksDone() {
+  scheduleOnce(&Spa::tool_completparticle, 0.1f);
+  if (auto line = soundSequence(kBeautiful)) runAction(line);
   stepDone[MarksStep] = 1;
 }
 
@@ -1028,11 +794,8 @@ void Phase2_SpaView::moveMarksApplier(Vec2 point) {
 // Releases
 
 void Phase2_SpaView::releaseSoap() {
-  showPicture(items[Soap], kSoapOnPage);
-  ScreenKit::setScreenScale(items[Soap]);
-  items[Soap]->setZOrder(0);
-  unschedule(&Phase2_SpaView::stop_soapsound);
-  scheduleOnce(&Phase2_SpaView::stop_soapsound, 0.1f);
+  showPicture(soap, kSoapOnPage);
+  SoundSlot::restopAfter(this, &Spa::stop_soapsound, 0.1f);
   openEyes();
   scheduleBlink();
 }
@@ -1042,19 +805,18 @@ void Phase2_SpaView::releaseTowel() {
   dimTowels();
   const bool anyWet = std::any_of(dropWet.begin(), dropWet.end(), [](int w) { return w == 1; });
   if (!anyWet) return;
-  for (int tool : {3, 13, 14}) setTowelOpacity(tool, kReady);
+  for (int tool : kTowelTools) setTowelOpacity(tool, Opacity::kOffered);
 }
 
 void Phase2_SpaView::releaseShower() {
   stop_sowersound();
-  placeAt(showerSpray, kEffectParked);
+  showerSpray->setPosition(kEffectParked);
   ScreenKit::park(waterHitBox);
 }
 
 void Phase2_SpaView::releaseSteam() {
-  unschedule(&Phase2_SpaView::stop_steamsound);
-  scheduleOnce(&Phase2_SpaView::stop_steamsound, 0.1f);
-  placeAt(steamSmoke, kEffectParked);
+  SoundSlot::restopAfter(this, &Spa::stop_steamsound, 0.1f);
+  steamSmoke->setPosition(kEffectParked);
 }
 
 void Phase2_SpaView::releasePimpleRemover() {
@@ -1065,40 +827,27 @@ void Phase2_SpaView::releasePimpleRemover() {
 // ---------------------------------------------------------------------------------------------
 // Shared operations
 
-void Phase2_SpaView::celebrate() { praiseSoon(0.1f); }
-
-void Phase2_SpaView::praiseSoon(float particleDelay) {
-  scheduleOnce(&Phase2_SpaView::tool_completparticle, particleDelay);
-  scheduleOnce(&Phase2_SpaView::appration_randomvocal, 0.2f);
+void Phase2_SpaView::celebrate() {
+  static constexpr TimelineRow<Spa> kCelebrate[] = {{0.1f, &Spa::tool_completparticle},
+                                                    {0.2f, &Spa::appration_randomvocal}};
+  runTimeline(this, kCelebrate);
 }
 
-void Phase2_SpaView::playIntroOnce(int guard, const char* file, float seconds) {
-  if (introPlayed[guard] == 1) return;
-  introPlayed[guard] = 1;
-  runAction(SoundAction::create(file, seconds));
+// The foam and the gel washed away: the burst waits 0.5 s.
+void Phase2_SpaView::celebrateWashed() {
+  static constexpr TimelineRow<Spa> kCelebrate[] = {{0.5f, &Spa::tool_completparticle},
+                                                    {0.2f, &Spa::appration_randomvocal}};
+  runTimeline(this, kCelebrate);
 }
-
-void Phase2_SpaView::playGuarded(SoundSlot slot, const char* file, bool loop) {
-  if (soundPlaying[slot] == 1) return;
-  soundPlaying[slot] = 1;
-  soundIds[slot] = audio().playEffect(file, loop);
-}
-
-void Phase2_SpaView::stopSound(SoundSlot slot) {
-  if (soundPlaying[slot] == 1) audio().stopEffect(soundIds[slot]);
-  soundPlaying[slot] = 0;
-}
-
-void Phase2_SpaView::click() { audio().playEffect(kClick, false); }
 
 void Phase2_SpaView::setTowelOpacity(int tool, std::uint8_t opacity) {
-  const Item item = tool == 3 ? Towel1 : tool == 13 ? Towel2 : Towel4;
-  items[item]->setOpacity(opacity);
-  toolUse[tool]->setOpacity(opacity);
+  const ToolRow<Spa>* row = tools.row(tool);
+  (this->*row->item)->setOpacity(opacity);
+  (this->*row->inHand)->setOpacity(opacity);
 }
 
 void Phase2_SpaView::dimTowels() {
-  for (int tool : {3, 13, 14}) setTowelOpacity(tool, kDim);
+  for (int tool : kTowelTools) setTowelOpacity(tool, Opacity::kDimmed);
 }
 
 // Hidden drops are dry: a drop counts as wet only while it shows on the face.
@@ -1111,45 +860,36 @@ void Phase2_SpaView::hideAllDrops() {
   wetDrops = {0, 0};
 }
 
-int Phase2_SpaView::countWet(DropGroup group) const {
-  int count = 0;
-  for (int i = 0; i < kDropCount; ++i) count += dropWet[i] == 1 && dropGroup[i] == group;
-  return count;
+void Phase2_SpaView::countWetDrops() {
+  wetDrops = {0, 0};
+  for (int i = 0; i < kDropCount; ++i) wetDrops[dropGroup[i]] += dropWet[i] == 1;
 }
-
-bool Phase2_SpaView::cukeOnAnEye(int cuke) const { return cukeEye[cuke] != 0; }
 
 void Phase2_SpaView::closeEyes() {
   for (Sprite* lid : eyeLids) lid->stopAllActions();
   eyeLids[0]->setPosition(design(kLeftLidClosed.x, kLeftLidClosed.y));
-  showPicture(eyeLids[0], numbered(kLidFrameLeft, 3));
-  showPicture(eyeLids[1], numbered(kLidFrameRight, 3));
+  for (int i = 0; i < 2; ++i) showPicture(eyeLids[i], numbered(kLidFrames[i], 3));
 }
 
 void Phase2_SpaView::openEyes() {
   eyeLids[0]->setPosition(design(kLeftLidOpen.x, kLeftLidOpen.y));
-  showPicture(eyeLids[0], numbered(kLidFrameLeft, 1));
-  showPicture(eyeLids[1], numbered(kLidFrameRight, 1));
+  for (int i = 0; i < 2; ++i) showPicture(eyeLids[i], numbered(kLidFrames[i], 1));
 }
 
-void Phase2_SpaView::scheduleBlink() {
-  const float r = float(randomSource().next()) / 4294967295.0f;
-  schedule(&Phase2_SpaView::EyeBlink, 3.5f + 3.3f * r);
-}
+void Phase2_SpaView::scheduleBlink() { schedule(&Spa::EyeBlink, 3.5f + 3.3f * unitRandom()); }
 
 void Phase2_SpaView::EyeBlink() {
-  const char* patterns[2] = {kLidFrameLeft, kLidFrameRight};
   for (int i = 0; i < 2; ++i) {
     RefPtr<engine::Animation> blink = engine::Animation::create();
     for (int frame : {1, 2, 3, 2, 1})
-      blink->addSpriteFrameWithFileName(numbered(patterns[i], frame));
+      blink->addSpriteFrameWithFileName(numbered(kLidFrames[i], frame));
     blink->setDelayPerUnit(0.07f);
     eyeLids[i]->runAction(engine::Animate::create(blink));
   }
 }
 
 void Phase2_SpaView::DoEyeRotation() {
-  const engine::Size window = engine::EngineContext::current()->director().getWinSize();
+  const engine::Size window = context().director().getWinSize();
   const Vec2 centre{window.width / 2, window.height / 2 + 50 * POSY()};
   const Vec2 offset = (touchPoint - centre) * kEyeFollow;
   for (int i = 0; i < 2; ++i) eyeBalls[i]->setPosition(eyeBallHome[i] + offset);
@@ -1163,15 +903,12 @@ void Phase2_SpaView::appration_randomvocal() {
   praiseChoice = std::int32_t(randomSource().next() % 5u) + 1;
   if (randomSource().next() % 2u != 0) return;
   const Line& line = kPraise[praiseChoice - 1];
-  runAction(SoundAction::create(line.file, line.seconds));
+  if (RefPtr<SoundAction> praise = SoundAction::create(line.file, line.seconds)) runAction(praise);
 }
 
 void Phase2_SpaView::tool_completparticle() {
-  RefPtr<engine::Node> burst = ScreenKit::makeParticle(kToolBurst);
-  burst->setScale(avg());
-  burst->setPosition(design(512, 384));
-  addChild(burst, kEffectZ);
-  audio().playEffect("particle.mp3", false);
+  addChild(burstAtCentre(kToolBurst), kEffectZ);
+  playEffect("particle.mp3");
 }
 
 void Phase2_SpaView::reset() {
@@ -1184,35 +921,29 @@ void Phase2_SpaView::reset() {
 }
 
 void Phase2_SpaView::method_move_to_level_screen() {
-  if (!settingPanel) return;
   settingPanel->OpenSettingPanel();
   const float base = avg();
   settingPanel->getHomeButton()->runAction(engine::RepeatForever::create(engine::Sequence::create(
       engine::ScaleTo::create(0.5f, 0.9f * base), engine::ScaleTo::create(0.5f, base))));
 }
 
-void Phase2_SpaView::stop_soapsound() { stopSound(SoapSound); }
-void Phase2_SpaView::stop_sowersound() { stopSound(ShowerSound); }
-void Phase2_SpaView::stop_steamsound() { stopSound(SteamSound); }
-void Phase2_SpaView::stop_creamsound() { stopSound(CreamSound); }
-void Phase2_SpaView::tool_towelsound() { stopSound(TowelSound); }
+void Phase2_SpaView::stop_soapsound() { sounds[SoapSound].stop(audio()); }
+void Phase2_SpaView::stop_sowersound() { sounds[ShowerSound].stop(audio()); }
+void Phase2_SpaView::stop_steamsound() { sounds[SteamSound].stop(audio()); }
+void Phase2_SpaView::stop_creamsound() { sounds[CreamSound].stop(audio()); }
+void Phase2_SpaView::tool_towelsound() { sounds[TowelSound].stop(audio()); }
 void Phase2_SpaView::set_Cuke() {}
 
 // ---------------------------------------------------------------------------------------------
 // Leaving
 
-void Phase2_SpaView::keyBackClicked() { leave(); }
-
-void Phase2_SpaView::leave() {
-  if (leaving) return;
-  leaving = true;
-  audio().stopAllEffects();
+void Phase2_SpaView::keyBackClicked() {
   Which_Page = 1;
-  Navigation::toActivitySelection();
+  ScreenBase::keyBackClicked();
 }
 
 void Phase2_SpaView::onExit() {
   // A looping shower or steam must not outlive the spa, whichever way it is left.
-  for (int slot = 0; slot < kSoundSlotCount; ++slot) stopSound(SoundSlot(slot));
-  engine::Layer::onExit();
+  for (SoundSlot& sound : sounds) sound.stop(audio());
+  ScreenBase::onExit();
 }

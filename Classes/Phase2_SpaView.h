@@ -4,18 +4,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "Screen.h"
+#include "SoundSlot.h"
+#include "ToolDrag.h"
 #include "core/Geometry.h"
 #include "core/Ref.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
 
 namespace engine {
+class LayerColor;
 class RenderTexture;
 class Sprite;
 }  // namespace engine
 class PageScrollLayer;
 class ParticleNode;
-class SettingPanel;
 
 // The face spa: a girl's face above a strip of five tool pages turned with arrows. Picking a
 // tool up and rubbing it over the face changes the overlays on the face, counts progress and
@@ -24,13 +25,12 @@ class SettingPanel;
 // soaped and praises the player; after the last step a celebration plays and the settings panel
 // opens with its menu button pulsing. Everything works in the layer's own space, which is
 // squeezed horizontally by ScaleingRatio.
-class Phase2_SpaView : public engine::Layer {
+class Phase2_SpaView : public Screen<Phase2_SpaView> {
  public:
   static constexpr int kPageCount = 5;
   static constexpr int kStepCount = 8;
   static constexpr int kDropCount = 7;
   static constexpr int kPimpleCount = 7;
-  static constexpr int kToolCount = 16;
 
   // Items on the tool pages.
   enum Item {
@@ -56,13 +56,9 @@ class Phase2_SpaView : public engine::Layer {
   // Steps, 0-based index into stepDone.
   enum Step { SoapStep, TowelStep, FoamStep, GelStep, CukeStep, SteamStep, PimpleStep, MarksStep };
   // Sounds guarded by a playing flag and stopped by a scheduled operation.
-  enum SoundSlot { SoapSound, ShowerSound, SteamSound, CreamSound, TowelSound, kSoundSlotCount };
+  enum Sound { SoapSound, ShowerSound, SteamSound, CreamSound, TowelSound, kSoundCount };
   // Wet-drop counters: the drops the page 1 and 4 showers wetted, and those of page 2.
   enum DropGroup { DropsPages14, DropsPage2, kDropGroupCount };
-
-  // Null when the layer cannot be built.
-  static engine::RefPtr<Phase2_SpaView> create();
-  static engine::RefPtr<engine::Scene> scene();
 
   // Timed operations, run from the scheduler.
   void EyeBlink();
@@ -88,7 +84,7 @@ class Phase2_SpaView : public engine::Layer {
   void onExit() override;
 
   // What the spa shows, for tests, benchmarks and the headless runner.
-  engine::Sprite* getItem(Item item) const { return items[item]; }
+  engine::Sprite* getItem(Item item) const;
   // The sprite that follows the finger for tool 1..16 (the soap item itself for the soap; null
   // for the bottle and the jars).
   engine::Sprite* getInHand(int tool) const;
@@ -107,15 +103,14 @@ class Phase2_SpaView : public engine::Layer {
   engine::Sprite* getWaterHitBox() const { return waterHitBox; }
   engine::Sprite* getGelBrush() const { return gelBrush; }
   engine::RenderTexture* getGelCanvas() const { return gelCanvas; }
-  engine::Node* getShowerSpray() const { return showerSpray; }
-  engine::Node* getSteamSmoke() const { return steamSmoke; }
+  ParticleNode* getShowerSpray() const { return showerSpray; }
+  ParticleNode* getSteamSmoke() const { return steamSmoke; }
   ParticleNode* getPimpleBurst() const { return pimpleBurst; }
   engine::Layer* getPageLayer(int page) const { return pageLayers[page - 1]; }
   PageScrollLayer* getPageScroll() const { return pageScroll; }
-  SettingPanel* getSettingPanel() const { return settingPanel; }
   engine::Sprite* getNextButton() const { return nextButton; }
   engine::Sprite* getPrevButton() const { return prevButton; }
-  int getToolId() const { return toolId; }
+  int getToolId() const { return tools.heldId() ? tools.heldId() : heldJar; }
   bool isStepDone(Step step) const { return stepDone[step] == 1; }
   bool isSpaFinished() const { return spaFinished == 1; }
   bool isSoapApplied() const { return soapApplied == 1; }
@@ -131,73 +126,66 @@ class Phase2_SpaView : public engine::Layer {
   int getPimplesRemoved() const { return pimplesRemoved; }
   int getCukesOnEyes() const { return cukesOnEyes; }
   bool isCukeOnPlate(int i) const { return cukeBackOnPlate[i] == 1; }
-  bool isSoundPlaying(SoundSlot slot) const { return soundPlaying[slot] == 1; }
+  bool isSoundPlaying(Sound sound) const { return sounds[sound].isPlaying(); }
   int getPraiseChoice() const { return praiseChoice; }
-  engine::Vec2 getTouchPoint() const { return touchPoint; }
 
   std::string className() const override { return "Phase2_SpaView"; }
 
  private:
-  struct PickRule;
-  struct MoveRule;
-  struct ReleaseRow;
-  static const PickRule kPickRules[];
-  static const MoveRule kMoveRules[];
-  static const ReleaseRow kReleaseRows[];
+  friend class Screen<Phase2_SpaView>;
+  using Spa = Phase2_SpaView;
 
   Phase2_SpaView() = default;
   bool init();
   void resetSharedState();
-  void buildFace();
-  void buildDrops();
-  void buildParticles();
-  std::vector<engine::RefPtr<engine::Node>> buildPages();
-  void buildInHandSprites();
-  void buildPimpleMarkers();
-  void buildGelTools();
+  std::vector<engine::RefPtr<engine::Node>> buildPageLayers();
+  void buildNodes();
+  void startTrickles();
+  void buildGelCanvas();
   void buildPageScroll(const std::vector<engine::RefPtr<engine::Node>>& pages);
   void buildPanelAndArrows();
 
   // Touch stages.
   bool pressArrows();
   void resetPage();
-  void chooseEyes(engine::Vec2 point);
-  bool pickTool(engine::Vec2 point);
-  bool rulePasses(const PickRule& rule, engine::Vec2 point) const;
-  void pickUp(const PickRule& rule, engine::Vec2 point);
-  void moveTool(engine::Vec2 point);
+  void chooseEyes();
+  bool pickJar();
+  bool pickTool();
   void releaseTool();
   void finishTouch();
   void checkCompletion();
 
-  // Pick-up extras.
-  void pickBottle(engine::Vec2 point);
-  void pickCreamJar2(engine::Vec2 point);
-  void pickCreamJar5(engine::Vec2 point);
-  void pickSoap(engine::Vec2 point);
-  void pickGelApplier(engine::Vec2 point);
-  void pickSteam(engine::Vec2 point);
-  void pickPimpleRemover(engine::Vec2 point);
-  void pickCuke1(engine::Vec2 point);
-  void pickCuke2(engine::Vec2 point);
+  // Pick-up extras, by tool.
+  void pickSoap();
+  void pickGelApplier();
+  void pickSteam();
+  void pickPimpleRemover();
+  void pickCuke1();
+  void pickCuke2();
   void pickCuke(int cuke);
 
-  // Moves by tool.
-  void moveSoap(engine::Vec2 point);
-  void moveTowel(engine::Vec2 point);
-  void moveShower(engine::Vec2 point);
-  void moveGelApplier(engine::Vec2 point);
-  void moveSteam(engine::Vec2 point);
-  void movePimpleRemover(engine::Vec2 point);
-  void moveCuke(engine::Vec2 point);
-  void moveMarksApplier(engine::Vec2 point);
+  // Moves, by tool.
+  void moveSoap();
+  void moveTowel();
+  void moveShower();
+  void moveGelApplier();
+  void moveSteam();
+  void movePimpleRemover();
+  void moveCuke();
+  void moveMarksApplier();
   void washFoam();
   void washGel();
   void washCukes();
-  void paintGel(engine::Vec2 point);
+  void paintGel();
   void placeCuke(int cuke, int eye);
 
-  // Release extras.
+  // Threshold operations.
+  void soapOnFace();
+  void soapDone();
+  void gelWashed();
+  void marksDone();
+
+  // Release extras, by tool.
   void releaseSoap();
   void releaseTowel();
   void releaseShower();
@@ -206,37 +194,24 @@ class Phase2_SpaView : public engine::Layer {
 
   // Shared per-step operations.
   void celebrate();
-  void praiseSoon(float particleDelay);
-  void playIntroOnce(int guard, const char* file, float seconds);
-  void playGuarded(SoundSlot slot, const char* file, bool loop);
-  void stopSound(SoundSlot slot);
-  void click();
-  void dimTowels();
+  void celebrateWashed();
   void setTowelOpacity(int tool, std::uint8_t opacity);
+  void dimTowels();
   void hideAllDrops();
-  int countWet(DropGroup group) const;
-  bool cukeOnAnEye(int cuke) const;
+  void countWetDrops();
+  bool cukeOnAnEye(int cuke) const { return cukeEye[cuke] != 0; }
   void closeEyes();
   void openEyes();
   void scheduleBlink();
-  void leave();
-
-  // Geometry in the layer's own space.
-  engine::Vec2 layerPoint(const engine::Touch* touch) const;
-  engine::Vec2 toParentOf(const engine::Node* node, engine::Vec2 layerPoint) const;
-  engine::Rect boxInLayer(const engine::Node* node) const;
-  bool touching(const engine::Node* a, const engine::Node* b) const;
-  bool pointOnItem(Item item, engine::Vec2 layerPoint) const;
-  void placeAt(engine::Node* node, engine::Vec2 layerPoint);
   engine::Touch* trackedTouch(const engine::TouchSet& touches) const;
 
-  // Nodes (children of the layer, of the holder or of the page layers).
+  // The face (children of the layer or of the eyeball holder).
   engine::Sprite* background = nullptr;
   engine::Sprite* body = nullptr;
   engine::Sprite* face = nullptr;
   engine::Sprite* hair = nullptr;
   std::array<engine::Sprite*, 2> eyeWhites{};
-  engine::Layer* eyeBallHolder = nullptr;
+  engine::LayerColor* eyeBallHolder = nullptr;
   std::array<engine::Sprite*, 2> eyeBalls{};
   std::array<engine::Sprite*, 2> eyeSkins{};
   std::array<engine::Sprite*, 2> eyeLids{};
@@ -247,26 +222,54 @@ class Phase2_SpaView : public engine::Layer {
   engine::Sprite* soapMask = nullptr;
   engine::Sprite* creamMask = nullptr;
   std::array<engine::Sprite*, kDropCount> waterDrops{};
-  engine::Node* showerSpray = nullptr;
-  engine::Node* steamSmoke = nullptr;
+  ParticleNode* showerSpray = nullptr;
+  ParticleNode* steamSmoke = nullptr;
+  // The tool pages and their items.
   std::array<engine::Layer*, kPageCount> pageLayers{};
-  std::array<engine::Sprite*, kItemCount> items{};
-  std::array<engine::Sprite*, kToolCount + 1> toolUse{};  // by tool id
+  engine::Sprite* bottle = nullptr;
+  engine::Sprite* soap = nullptr;
+  engine::Sprite* towel1 = nullptr;
+  engine::Sprite* shower1 = nullptr;
+  engine::Sprite* creamJar2 = nullptr;
+  engine::Sprite* gelApplier = nullptr;
+  engine::Sprite* towel2 = nullptr;
+  engine::Sprite* shower2 = nullptr;
+  engine::Sprite* steam = nullptr;
+  engine::Sprite* pimpleRemover = nullptr;
+  engine::Sprite* cukePlate = nullptr;
+  engine::Sprite* cuke1 = nullptr;
+  engine::Sprite* cuke2 = nullptr;
+  engine::Sprite* towel4 = nullptr;
+  engine::Sprite* shower4 = nullptr;
+  engine::Sprite* creamJar5 = nullptr;
+  engine::Sprite* marksApplier = nullptr;
+  // In-hand sprites (on the layer).
+  engine::Sprite* towel1Use = nullptr;
+  engine::Sprite* shower1Use = nullptr;
+  engine::Sprite* gelApplierUse = nullptr;
+  engine::Sprite* shower2Use = nullptr;
+  engine::Sprite* steamUse = nullptr;
+  engine::Sprite* removerUse = nullptr;
+  engine::Sprite* cuke1Use = nullptr;
+  engine::Sprite* cuke2Use = nullptr;
+  engine::Sprite* shower4Use = nullptr;
+  engine::Sprite* marksApplierUse = nullptr;
+  engine::Sprite* towel2Use = nullptr;
+  engine::Sprite* towel4Use = nullptr;
   std::array<engine::Sprite*, kPimpleCount> pimpleMarkers{};
   engine::Sprite* waterHitBox = nullptr;
   engine::Sprite* gelBrush = nullptr;
   engine::RenderTexture* gelCanvas = nullptr;
   PageScrollLayer* pageScroll = nullptr;
   ParticleNode* pimpleBurst = nullptr;
-  SettingPanel* settingPanel = nullptr;
   engine::Sprite* nextButton = nullptr;
   engine::Sprite* prevButton = nullptr;
 
-  // Touch.
-  engine::Vec2 touchPoint;
-  engine::Vec2 touchInScroll;
+  // Touch and tools.
+  ToolDrag<Phase2_SpaView> tools;
+  ToolDrag<Phase2_SpaView> jars;  // bottle and cream jars: tapped, never carried
+  int heldJar = 0;
   int touchFinger = -1;  // the finger the spa follows; -1 none
-  std::int32_t toolId = 0;
 
   // Progress.
   std::array<std::int32_t, kStepCount> stepDone{};
@@ -287,12 +290,11 @@ class Phase2_SpaView : public engine::Layer {
   std::array<std::int32_t, 2> cukeBackOnPlate{};  // per cucumber
   std::array<std::int32_t, kDropCount> dropWet{};
   std::array<DropGroup, kDropCount> dropGroup{};
-  std::array<unsigned, kSoundSlotCount> soundIds{};
-  std::array<std::int32_t, kSoundSlotCount> soundPlaying{};
-  std::array<std::int32_t, 8> introPlayed{};
+  std::array<SoundSlot, kSoundCount> sounds{SoundSlot{"SOAP.mp3"}, SoundSlot{"Shower.ogg", true},
+                                            SoundSlot{"STEAM.mp3", true},
+                                            SoundSlot{"FACE MASK.mp3"}, SoundSlot{"towel rub.mp3"}};
   std::int32_t praiseChoice = 0;
   std::array<engine::Vec2, 2> eyeBallHome{};
   engine::Vec2 lastBrushPoint;
   engine::Vec2 brushPoint;
-  bool leaving = false;
 };
