@@ -305,6 +305,13 @@ void Phase2_SpaView::buildGelCanvas() {
   canvas->getSprite()->setBlendFunc(engine::BlendFunc::alphaNonPremultiplied());
   addChild(canvas, kCanvasZ);
   gelCanvas = canvas.get();
+  clearGel();
+}
+
+// An empty canvas is hidden: a full-screen picture of nothing would still be drawn every frame.
+void Phase2_SpaView::clearGel() {
+  gelCanvas->clear(0, 0, 0, 0);
+  gelCanvas->setVisible(false);
 }
 
 void Phase2_SpaView::buildPageScroll(const std::vector<RefPtr<engine::Node>>& pages) {
@@ -423,7 +430,7 @@ void Phase2_SpaView::resetPage() {
     soapApplied = 0;
   }
   if (Which_Page != 2) {
-    gelCanvas->clear(0, 0, 0, 0);
+    clearGel();
     creamMask->setOpacity(255);
     creamMask->setZOrder(0);
     gelStarted = 0;
@@ -660,7 +667,7 @@ void Phase2_SpaView::washGel() {
 }
 
 void Phase2_SpaView::gelWashed() {
-  gelCanvas->clear(0, 0, 0, 0);
+  clearGel();
   gelApplied = 0;
   gelStarted = 0;
   stepDone[GelStep] = 1;
@@ -912,6 +919,7 @@ void Phase2_SpaView::tool_completparticle() {
 }
 
 void Phase2_SpaView::reset() {
+  gelCanvas->setVisible(true);
   gelCanvas->beginWithClear(0, 0, 0, 1);
   engine::Node* snapshot[] = {background,   body,  face,      hair,     eyeWhites[0],
                               eyeWhites[1], marks, dirtyMask, toolPanel};

@@ -142,6 +142,7 @@ class Phase2_SpaView : public Screen<Phase2_SpaView> {
   void buildNodes();
   void startTrickles();
   void buildGelCanvas();
+  void clearGel();
   void buildPageScroll(const std::vector<engine::RefPtr<engine::Node>>& pages);
   void buildPanelAndArrows();
 

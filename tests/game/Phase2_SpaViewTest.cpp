@@ -352,9 +352,11 @@ TEST_F(Phase2_SpaViewTest, TurningAwayFromPageTwoWipesTheGel) {
   goToPage(2);
   useTool(Spa::GelApplier, kGelOnFace, 20);
   EXPECT_TRUE(spa->isGelApplied());
+  EXPECT_TRUE(spa->getGelCanvas()->isVisible());
   EXPECT_EQ(spa->getCreamMask()->getZOrder(), 31);
   nextPage();
   EXPECT_EQ(canvasPixel({100, 700}), 0u);
+  EXPECT_FALSE(spa->getGelCanvas()->isVisible()) << "an empty canvas is not drawn";
   EXPECT_EQ(spa->getCreamMask()->getZOrder(), 0);
   EXPECT_EQ(spa->getCreamMask()->getOpacity(), 255);
   EXPECT_FALSE(spa->isGelStarted());
