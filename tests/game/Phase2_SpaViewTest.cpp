@@ -12,6 +12,7 @@
 #include "ScreenKit.h"
 #include "SettingPanel.h"
 #include "levelscreen.h"
+#include "input/TouchDispatcher.h"
 #include "render/RenderTexture.h"
 #include "scene/MenuItemImage.h"
 #include "scene/Sprite.h"
@@ -434,6 +435,7 @@ TEST_F(Phase2_SpaViewTest, AnIntroductionLineIsHeardOnlyTheFirstTime) {
 
 TEST_F(Phase2_SpaViewTest, ASecondFingerIsIgnored) {
   build();
+  context().touchDispatcher().setMultipleTouchEnabled(true);  // both fingers arrive
   hold(Spa::Shower1);
   press(1, itemPoint(Spa::Soap));
   EXPECT_EQ(spa->getToolId(), 4);
@@ -542,6 +544,8 @@ TEST_F(Phase2_SpaViewTest, GelCanvasIsClearWhereTheBrushPassedAndTheSnapshotElse
   }
   EXPECT_EQ(canvasPixel({515, 300}) >> 24, 255u) << "the snapshot stays off the stroke";
   EXPECT_EQ(canvasPixel({100, 700}) >> 24, 255u);
+  EXPECT_NE(canvasPixel({100, 700}) & 0xffffffu, 0u)
+      << "the snapshot, not the black it was cleared to";
   EXPECT_EQ(canvasPixel({200, 470}) >> 24, 255u)
       << "the stroke starts under the finger, not at the last stroke's end";
   lift();
@@ -562,14 +566,37 @@ TEST_F(Phase2_SpaViewTest, TowelWipingTheShoweredDropsCompletesStepTwo) {
   EXPECT_EQ(spa->getItem(Spa::Towel2)->getOpacity(), 150);
 }
 
-TEST_F(Phase2_SpaViewTest, HiddenDropsAreDrySoTheTowelCanStillFinish) {
-  build();
-  goToPage(2);
-  showerDrops(Spa::Shower2);
-  ASSERT_GT(spa->getWetDrops(Spa::DropsPage2), 0);
-  useTool(Spa::GelApplier, kGelOnFace, 2);  // the gel hides every drop
-  EXPECT_EQ(spa->getWetDrops(Spa::DropsPage2), 0);
-  for (int i = 0; i < Spa::kDropCount; ++i) EXPECT_FALSE(spa->isDropWet(i));
+// Soap, gel and cucumbers hide every drop: hidden drops are dry, so the counters follow and a
+// later shower and towel can still bring them to 0.
+TEST_F(Phase2_SpaViewTest, DropsHiddenBySoapGelOrCucumbersAreDry) {
+  struct Case {
+    const char* name;
+    int page;
+    Spa::Item shower;
+    Spa::DropGroup group;
+    std::function<void()> hide;
+  };
+  const Case cases[] = {
+      {"soap", 1, Spa::Shower1, Spa::DropsPages14, [this] { useTool(Spa::Soap, kSoapOnFace, 10); }},
+      {"gel", 2, Spa::Shower2, Spa::DropsPage2,
+       [this] { useTool(Spa::GelApplier, kGelOnFace, 2); }},
+      {"cucumber", 4, Spa::Shower4, Spa::DropsPages14,
+       [this] {
+         hold(Spa::Cuke1);
+         moveTo(kLeftEye);
+         lift();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    build();
+    goToPage(c.page);
+    showerDrops(c.shower);
+    ASSERT_GT(spa->getWetDrops(c.group), 0);
+    c.hide();
+    EXPECT_EQ(spa->getWetDrops(c.group), 0);
+    for (int i = 0; i < Spa::kDropCount; ++i) EXPECT_FALSE(spa->isDropWet(i));
+  }
 }
 
 TEST_F(Phase2_SpaViewTest, SteamCompletesAtTheHundredAndFiftiethMove) {
