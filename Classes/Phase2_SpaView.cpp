@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "GameState.h"
@@ -17,8 +16,6 @@
 #include "SoundAction.h"
 #include "Thresholds.h"
 #include "Timeline.h"
-#include "actions/Animate.h"
-#include "actions/Animation.h"
 #include "actions/DelayTime.h"
 #include "actions/JumpBy.h"
 #include "actions/MoveTo.h"
@@ -97,12 +94,6 @@ constexpr SoundStep kBeautiful[] = {{0.9f, "i am looking beautiful now .mp3", 1.
 engine::Random& randomSource() { return engine::EngineContext::current()->random(); }
 float unitRandom() { return float(randomSource().next()) / 4294967295.0f; }
 float avg() { return BaseScale(); }
-
-std::string numbered(const char* pattern, int number) {
-  char name[96];
-  std::snprintf(name, sizeof name, pattern, number);
-  return name;
-}
 
 // Shows a picture with its own size.
 void showPicture(Sprite* sprite, const std::string& image) {
@@ -875,24 +866,22 @@ void Phase2_SpaView::countWetDrops() {
 void Phase2_SpaView::closeEyes() {
   for (Sprite* lid : eyeLids) lid->stopAllActions();
   eyeLids[0]->setPosition(design(kLeftLidClosed.x, kLeftLidClosed.y));
-  for (int i = 0; i < 2; ++i) showPicture(eyeLids[i], numbered(kLidFrames[i], 3));
+  for (int i = 0; i < 2; ++i)
+    showPicture(eyeLids[i], ScreenKit::numberedPictures(kLidFrames[i], {3})[0]);
 }
 
 void Phase2_SpaView::openEyes() {
   eyeLids[0]->setPosition(design(kLeftLidOpen.x, kLeftLidOpen.y));
-  for (int i = 0; i < 2; ++i) showPicture(eyeLids[i], numbered(kLidFrames[i], 1));
+  for (int i = 0; i < 2; ++i)
+    showPicture(eyeLids[i], ScreenKit::numberedPictures(kLidFrames[i], {1})[0]);
 }
 
 void Phase2_SpaView::scheduleBlink() { schedule(&Spa::EyeBlink, 3.5f + 3.3f * unitRandom()); }
 
 void Phase2_SpaView::EyeBlink() {
-  for (int i = 0; i < 2; ++i) {
-    RefPtr<engine::Animation> blink = engine::Animation::create();
-    for (int frame : {1, 2, 3, 2, 1})
-      blink->addSpriteFrameWithFileName(numbered(kLidFrames[i], frame));
-    blink->setDelayPerUnit(0.07f);
-    eyeLids[i]->runAction(engine::Animate::create(blink));
-  }
+  for (int i = 0; i < 2; ++i)
+    eyeLids[i]->runAction(ScreenKit::frameAnimation(
+        ScreenKit::numberedPictures(kLidFrames[i], {1, 2, 3, 2, 1}), 0.07f));
 }
 
 void Phase2_SpaView::DoEyeRotation() {

@@ -11,8 +11,8 @@
 #include "Phase2_SpaView.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
-#include "levelscreen.h"
 #include "input/TouchDispatcher.h"
+#include "levelscreen.h"
 #include "render/RenderTexture.h"
 #include "scene/MenuItemImage.h"
 #include "scene/Sprite.h"
@@ -326,6 +326,18 @@ TEST_F(Phase2_SpaViewTest, BuildingResetsTheOutfitReportsAndOpensWithItsLine) {
   EXPECT_NE(std::find(host.begin(), host.end(), "host ClearCache"), host.end());
   advance(2.4);
   EXPECT_TRUE(audio().effectsPlaying().empty()) << "the opening line is cut at 2.35 s";
+}
+
+// Seven trickle delays are drawn first, then the blink's r: here 0.5, so every 5.15 s.
+TEST_F(Phase2_SpaViewTest, BlinksEveryThreeAndAHalfPlusThreePointThreeRSeconds) {
+  context().random().feed({0, 0, 0, 0, 0, 0, 0, 2147483648u});
+  build();  // 1.6 s
+  advance(5.0 - 1.6);
+  EXPECT_EQ(pictureOf(spa->getEyeLid(1)), "phase2_spaview_eye_ani_R_1.png");
+  advance(0.34);  // the blink began at 5.15 s: its third frame shows 0.14 s later
+  EXPECT_EQ(pictureOf(spa->getEyeLid(1)), "phase2_spaview_eye_ani_R_3.png");
+  advance(0.3);
+  EXPECT_EQ(pictureOf(spa->getEyeLid(1)), "phase2_spaview_eye_ani_R_1.png");
 }
 
 // ---------------------------------------------------------------------------------------------
