@@ -297,6 +297,24 @@ void Phase2_SpaView::buildGelCanvas() {
   addChild(canvas, kCanvasZ);
   gelCanvas = canvas.get();
   clearGel();
+  showCanvasOverFace();
+}
+
+// Outside the cream mask the snapshot shows just what is drawn beneath it, so only the part of
+// the canvas over the mask is drawn: the same picture for a sixth of the pixels.
+void Phase2_SpaView::showCanvasOverFace() {
+  const engine::Rect mask = creamMask->boundingBox();
+  const float height = float(gelCanvas->getImage().height);
+  const float left = std::max(0.0f, std::floor(mask.minX()));
+  const float top = std::max(0.0f, std::floor(height - mask.maxY()));
+  const float right = std::min(float(gelCanvas->getImage().width), std::ceil(mask.maxX()));
+  const float bottom = std::min(height, std::ceil(height - mask.minY()));
+  if (right <= left || bottom <= top) return;
+  Sprite* shown = gelCanvas->getSprite();
+  shown->setTextureRect({left, top, right - left, bottom - top});
+  // The canvas node sits at the middle of the screen; the part keeps its place in the picture.
+  const engine::Size whole{float(gelCanvas->getImage().width), height};
+  shown->setPosition((left + right - whole.width) / 2, (whole.height - top - bottom) / 2);
 }
 
 // An empty canvas is hidden: a full-screen picture of nothing would still be drawn every frame.

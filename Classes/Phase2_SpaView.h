@@ -143,6 +143,7 @@ class Phase2_SpaView : public Screen<Phase2_SpaView> {
   void startTrickles();
   void buildGelCanvas();
   void clearGel();
+  void showCanvasOverFace();
   void buildPageScroll(const std::vector<engine::RefPtr<engine::Node>>& pages);
   void buildPanelAndArrows();
 

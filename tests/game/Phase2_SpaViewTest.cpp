@@ -14,6 +14,7 @@
 #include "input/TouchDispatcher.h"
 #include "levelscreen.h"
 #include "render/RenderTexture.h"
+#include "render/SceneRenderer.h"
 #include "scene/MenuItemImage.h"
 #include "scene/Sprite.h"
 
@@ -561,6 +562,41 @@ TEST_F(Phase2_SpaViewTest, GelCanvasIsClearWhereTheBrushPassedAndTheSnapshotElse
   EXPECT_EQ(canvasPixel({200, 470}) >> 24, 255u)
       << "the stroke starts under the finger, not at the last stroke's end";
   lift();
+}
+
+// Only the canvas's part over the cream mask is drawn: there the picture is the whole canvas's,
+// elsewhere the scene beneath it, which the snapshot only repeated.
+TEST_F(Phase2_SpaViewTest, OnlyThePartOfTheCanvasOverTheFaceIsDrawn) {
+  build();
+  goToPage(2);
+  useTool(Spa::GelApplier, kGelOnFace, 12);
+  engine::SceneRenderer renderer;
+  auto frame = [&] {
+    renderer.render(director());
+    return renderer.frame().pixels;
+  };
+  const std::vector<std::uint32_t> part = frame();
+  engine::RenderTexture* canvas = spa->getGelCanvas();
+  canvas->setVisible(false);
+  const std::vector<std::uint32_t> beneath = frame();
+  canvas->setVisible(true);
+  canvas->getSprite()->setTextureRect({0, 0, 1024, 768});
+  canvas->getSprite()->setPosition(0, 0);
+  const std::vector<std::uint32_t> whole = frame();
+  const engine::Rect mask = spa->getCreamMask()->boundingBox();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      const std::size_t i = std::size_t(y) * 1024 + std::size_t(x);
+      if (mask.containsPoint({x + 0.5f, 767.5f - float(y)}))
+        inside += part[i] != whole[i];
+      else
+        outside += part[i] != beneath[i];
+    }
+  }
+  EXPECT_EQ(inside, 0);
+  EXPECT_EQ(outside, 0);
+  EXPECT_NE(part, beneath) << "the gel shows";
 }
 
 TEST_F(Phase2_SpaViewTest, TowelWipingTheShoweredDropsCompletesStepTwo) {
