@@ -779,17 +779,58 @@ TEST_F(Phase2_SpaViewTest, TheLastStepCelebratesOnceAndOpensThePanelWithItsMenuP
 // ---------------------------------------------------------------------------------------------
 // Leaving
 
-TEST_F(Phase2_SpaViewTest, BackWithTheShowerInHandLeavesAndSilencesIt) {
-  build();
-  nextPage();
-  hold(Spa::Shower2);
-  moveTo({520, 560});
-  ASSERT_TRUE(playing("Shower.ogg"));
-  back();
-  frames(2);
-  EXPECT_NE(runningLayer<levelscreen>(), nullptr);
-  EXPECT_EQ(Which_Page, 1);
-  EXPECT_FALSE(playing("Shower.ogg"));
+// The back key leaves at once whatever the spa is doing, and nothing it started keeps sounding.
+TEST_F(Phase2_SpaViewTest, BackLeavesAtOnceInEveryState) {
+  struct Case {
+    const char* name;
+    std::function<void()> state;
+  };
+  const Case cases[] = {
+      {"while the strip slides in", [] {}},
+      {"shower in the hand",
+       [this] {
+         nextPage();
+         hold(Spa::Shower2);
+         moveTo({520, 560});
+         ASSERT_TRUE(playing("Shower.ogg"));
+       }},
+      {"soap rubbing",
+       [this] {
+         hold(Spa::Soap);
+         rub(kSoapOnFace, 12);
+       }},
+      {"steam in the hand",
+       [this] {
+         goToPage(3);
+         hold(Spa::Steam);
+         moveTo({500, 400});
+       }},
+      {"a cucumber on an eye",
+       [this] {
+         goToPage(4);
+         hold(Spa::Cuke1);
+         moveTo(kLeftEye);
+       }},
+      {"finished, the panel opening",
+       [this] {
+         playAllSteps();
+         advance(0.15);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runScene(Spa::scene());
+    spa = runningLayer<Spa>();
+    if (std::string(c.name) != "while the strip slides in") advance(1.6);
+    c.state();
+    back();
+    frames(2);
+    EXPECT_NE(runningLayer<levelscreen>(), nullptr);
+    EXPECT_EQ(Which_Page, 1);
+    EXPECT_TRUE(audio().effectsPlaying().empty());
+    if (finger != Vec2{}) lift();  // a finger still down reaches the new screen harmlessly
+    finger = {};
+  }
 }
 
 TEST_F(Phase2_SpaViewTest, LeavingThroughTheHomeButtonStopsTheLoopingSteam) {
