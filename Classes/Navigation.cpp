@@ -11,6 +11,7 @@
 // 1 water shooting
 #include "Phase1_WaterShooting.h"
 // 2 spa
+#include "Phase2_SpaView.h"
 // 3 makeup
 #include "MakeUp_view.h"
 // 4 dress-up
@@ -33,7 +34,7 @@ constexpr Destination kActivities[Navigation::kActivityCount] = {
     // 1 water shooting
     {"Phase1_WaterShooting", &Phase1_WaterShooting::scene},
     // 2 spa
-    {"Phase2_SpaView", nullptr},
+    {"Phase2_SpaView", &Phase2_SpaView::scene},
     // 3 makeup
     {"MakeUp_view", &MakeUp_view::scene},
     // 4 dress-up

@@ -53,15 +53,22 @@ class ToolDrag {
   // page); with `offeredOnly`, dimmed or used items (opacity not 255) are skipped.
   const ToolRow<L>* toolAt(const L& layer, int page, engine::Vec2 point,
                            bool offeredOnly = false) const {
+    return toolAtWhere(layer, page, point, [&layer, offeredOnly](const ToolRow<L>& row) {
+      return !offeredOnly || (layer.*row.item)->getOpacity() == 255;
+    });
+  }
+  // The same with a rule per row: a row under the finger that `accept` refuses lets the rows
+  // after it try (a pick-up rule that does not hold falls through to the next).
+  template <class Accept>
+  const ToolRow<L>* toolAtWhere(const L& layer, int page, engine::Vec2 point, Accept accept) const {
     const engine::Vec2 world = layer.convertToWorldSpace(point);
     for (const ToolRow<L>& row : rows_) {
       if (row.page != 0 && row.page != page) continue;
       engine::Sprite* item = layer.*row.item;
       if (!item || !item->isVisible()) continue;
-      if (offeredOnly && item->getOpacity() != 255) continue;
       const engine::Node* parent = item->getParent();
       const engine::Vec2 local = parent ? parent->convertToNodeSpace(world) : world;
-      if (ScreenKit::hits(item, local)) return &row;
+      if (ScreenKit::hits(item, local) && accept(row)) return &row;
     }
     return nullptr;
   }

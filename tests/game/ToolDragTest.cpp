@@ -87,6 +87,15 @@ TEST_F(ToolDragTest, TheToolUnderTheFingerIsFoundOnItsPageOnly) {
   EXPECT_EQ(drag.row(5), nullptr);
 }
 
+TEST_F(ToolDragTest, ARefusedRowLetsTheNextRowUnderTheFingerTry) {
+  bench->towel->setPosition(400, 160);  // over the soap
+  auto notSoap = [](const ToolRow<Bench>& row) { return row.id != 2; };
+  ASSERT_NE(drag.toolAtWhere(*bench, 1, {400, 160}, notSoap), nullptr);
+  EXPECT_EQ(drag.toolAtWhere(*bench, 1, {400, 160}, notSoap)->id, 3);
+  auto none = [](const ToolRow<Bench>&) { return false; };
+  EXPECT_EQ(drag.toolAtWhere(*bench, 1, {400, 160}, none), nullptr);
+}
+
 TEST_F(ToolDragTest, PickingUpShowsTheInHandSpriteAtTheOffsetAndIntroducesOnce) {
   drag.pickUp(*bench, *drag.row(3), {200, 300});
   EXPECT_EQ(drag.heldId(), 3);
