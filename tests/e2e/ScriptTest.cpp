@@ -108,6 +108,9 @@ TEST(Script, ErrorsNameTheirLine) {
       {"screenshot ../escape", 1},
       {"screenshot .hidden", 1},
       {"screenshot a/b", 1},
+      {"down 0 1 2\npinch 0 1 2 1 3 4 1", 2},
+      {"down 0 1 2\ndown 1 1 2\npinch 0 1 2 0 3 4 1", 3},
+      {"down 0 1 2\ndown 1 1 2\npinch 0 1 2 1 3 4", 3},
   };
   for (const Case& c : cases) {
     ScriptError error;
@@ -115,6 +118,18 @@ TEST(Script, ErrorsNameTheirLine) {
     EXPECT_EQ(error.line, c.line) << c.text;
     EXPECT_FALSE(error.message.empty()) << c.text;
   }
+}
+
+TEST(Script, PinchMovesTwoFingersThatAreDown) {
+  const auto script = Script::parse("down 0 1 2\ndown 1 3 4\npinch 0 5 6 1 7 8 0.5");
+  ASSERT_TRUE(script);
+  const ScriptCommand& c = script->commands().back();
+  EXPECT_EQ(c.kind, Kind::Pinch);
+  EXPECT_EQ(c.finger, 0);
+  EXPECT_EQ(c.secondFinger, 1);
+  EXPECT_FLOAT_EQ(c.point.x, 5.0f);
+  EXPECT_FLOAT_EQ(c.to.y, 8.0f);
+  EXPECT_DOUBLE_EQ(c.seconds, 0.5);
 }
 
 TEST(Script, FingersMayBeReusedAfterLifting) {
