@@ -16,6 +16,7 @@
 #include "actions/FadeOut.h"
 #include "actions/MoveTo.h"
 #include "actions/Place.h"
+#include "actions/ProgressFromTo.h"
 #include "actions/RepeatForever.h"
 #include "actions/RotateTo.h"
 #include "actions/ScaleTo.h"
@@ -23,10 +24,9 @@
 #include "actions/Spawn.h"
 #include "audio/AudioEngine.h"
 #include "levelscreen.h"
-#include "render/ProgressFromTo.h"
-#include "render/ProgressTimer.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
+#include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 
 using engine::RefPtr;

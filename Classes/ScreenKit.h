@@ -3,9 +3,9 @@
 #include <string>
 
 #include "GameState.h"
-#include "actions/Action.h"
 #include "core/Geometry.h"
 #include "core/Ref.h"
+#include "scene/Action.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
 
