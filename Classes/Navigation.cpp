@@ -14,6 +14,8 @@
 // 3 makeup
 // 4 dress-up
 // 5 nail art
+#include "NailArtView.h"
+#include "NailArtView_Fingar.h"
 // 6 cooking
 // party table
 
@@ -36,12 +38,14 @@ constexpr Destination kActivities[Navigation::kActivityCount] = {
     // 4 dress-up
     {"dressup_view", nullptr},
     // 5 nail art
-    {"NailArtView", nullptr},
+    {"NailArtView", &NailArtView::scene},
     // 6 cooking
     {"KIDS_PANVIEW", nullptr},
 };
 // party table
 constexpr Destination kPartyTable = {"KIDS_EATVIEW", nullptr};
+// the nail decoration screen, opened from the first nail art screen
+constexpr Destination kNailDecoration = {"NailArtView_Fingar", &NailArtView_Fingar::scene};
 // clang-format on
 
 constexpr float kPartySlideSeconds = 1.0f;
@@ -94,5 +98,7 @@ bool replaceWith(SceneFactory factory, const char* name, float slideSeconds) {
   }
   return true;
 }
+
+bool toNailDecoration() { return replaceWith(kNailDecoration.factory, kNailDecoration.name); }
 
 }  // namespace Navigation
