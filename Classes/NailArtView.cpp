@@ -144,11 +144,13 @@ void NailArtView::restoreDecoratedNails() {
   ScreenKit::setBaseScale(mask.get());
   for (int finger = 1; finger <= kFingers; ++finger) {
     // Absent, unreadable or undecodable pictures leave the plain nail (the load logged why).
-    engine::Texture2D* saved = NailPhotos::load(finger);
-    if (!saved) continue;
-    RefPtr<Sprite> picture = Sprite::createWithTexture(saved);
+    const NailPhotos::Part saved = NailPhotos::loadPart(finger, mask->boundingBox());
+    if (!saved.texture) continue;
+    RefPtr<Sprite> picture = Sprite::createWithTexture(saved.texture);
     picture->setPosition(ScreenKit::design(kPicturePlace.x, kPicturePlace.y));
-    RefPtr<Sprite> cut = maskedSpriteWithSprite(picture.get(), mask.get(), 0.0f, 0.0f);
+    // A part of the picture is placed where it lies in the whole one.
+    RefPtr<Sprite> cut =
+        maskedSpriteWithSprite(picture.get(), mask.get(), -saved.origin.x, saved.origin.y);
     if (!cut) continue;
     addChild(cut, kDecoratedZ);
     decoratedNails[finger - 1] = cut.get();

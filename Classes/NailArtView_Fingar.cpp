@@ -1,6 +1,7 @@
 #include "NailArtView_Fingar.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "GameState.h"
@@ -86,6 +87,21 @@ std::string topImage(int n) {
 
 bool validItem(int n) { return n >= 1 && n <= NailArtView_Fingar::kItems; }
 
+// Shows only the part of a screen-sized target under `box` (the target's parent space, whole
+// units): elsewhere the mask's picture is what lies under it anyway and the polish is hidden
+// by the mask, so drawing the rest would only cost time.
+void showOnly(engine::RenderTexture* target, engine::Rect box) {
+  const engine::Image& picture = target->getImage();
+  const Vec2 origin =
+      target->getPosition() - Vec2{float(picture.width) / 2, float(picture.height) / 2};
+  const float left = std::floor(box.minX()), bottom = std::floor(box.minY());
+  const float right = std::ceil(box.maxX()), top = std::ceil(box.maxY());
+  target->getSprite()->setTextureRect(
+      {left - origin.x, float(picture.height) - (top - origin.y), right - left, top - bottom});
+  target->getSprite()->setPosition(Vec2{(left + right) / 2, (bottom + top) / 2} -
+                                   target->getPosition());
+}
+
 void showImage(Sprite* sprite, const std::string& file) {
   engine::EngineContext* context = engine::EngineContext::current();
   if (sprite && context) sprite->setTexture(context->textureCache().addImage(file));
@@ -166,6 +182,7 @@ void NailArtView_Fingar::buildNailLayer() {
     canvas->setPosition(ScreenKit::design(512, 384));
     nailLayer->addChild(canvas, 2);
     polishCanvas = canvas.get();
+    showOnly(polishCanvas, baseNail->boundingBox());
   }
   // The mask is drawn into the mask node's picture only; on screen it would erase the nail.
   RefPtr<MaskNode> mask = MaskNode::createMaskForObject(background, finger, maskNail.get());
@@ -173,6 +190,7 @@ void NailArtView_Fingar::buildNailLayer() {
     nailLayer->addChild(mask, 2);
     nailMask = mask.get();
     nailMask->mask();
+    showOnly(nailMask->getMasked(), baseNail->boundingBox());
   }
   brush = Sprite::create("Main_Brush_9.png");
   brush->setColor(kPolishColors[0]);

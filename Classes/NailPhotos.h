@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "core/Geometry.h"
 #include "core/Image.h"
 #include "core/Texture2D.h"
 
@@ -24,6 +25,17 @@ class NailPhotos {
   // The picture of the finger, or null when there is none or it does not decode (one log line
   // then); owned by the texture cache.
   static engine::Texture2D* load(int finger);
+  // A part of a saved picture: its texture (owned by the texture cache) and where the part's
+  // bottom-left corner lies in the whole picture (pixels, y up).
+  struct Part {
+    engine::Texture2D* texture = nullptr;
+    engine::Vec2 origin;
+  };
+  // What the first screen needs of the finger's picture: the whole picture when the cache holds
+  // it, else only the part inside `box` (pixels of the picture, y up), decoded from the file down
+  // to the box's last row and kept in the cache. No texture when there is no picture or it does
+  // not decode (one log line then; a file cut short counts as not decoding).
+  static Part loadPart(int finger, const engine::Rect& box);
   // Encodes the picture once and writes it for every finger, each file replaced atomically (a
   // failed write keeps the earlier picture). True when every file was written.
   static bool save(const engine::Image& picture, std::span<const int> fingers);

@@ -84,6 +84,33 @@ TEST_F(NailPhotosTest, APictureThatDoesNotDecodeIsAbsentWithOneLogLine) {
   }
 }
 
+TEST_F(NailPhotosTest, APartIsDecodedFromTheFileUnlessTheWholePictureIsCached) {
+  Image whole{64, 48, std::vector<std::uint32_t>(64 * 48)};
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) whole.at(x, y) = Image::argb(255, x * 4, y * 5, 9);
+  }
+  const std::array fingers{4};
+  ASSERT_TRUE(NailPhotos::save(whole, fingers));
+  EXPECT_EQ(NailPhotos::loadPart(4, {{0, 0}, {64, 48}}).texture, NailPhotos::load(4));
+  forgetCache();
+  // Pixels 10..29 from the left, 5..16 up from the bottom: rows 31..42 from the top.
+  const NailPhotos::Part part = NailPhotos::loadPart(4, {{10.2f, 5.0f}, {19.5f, 12.0f}});
+  ASSERT_NE(part.texture, nullptr);
+  EXPECT_EQ(part.origin, (engine::Vec2{10, 5}));
+  const Image& pixels = part.texture->image();
+  ASSERT_EQ(pixels.width, 20);
+  ASSERT_EQ(pixels.height, 12);
+  EXPECT_EQ(pixels.at(0, 0), whole.at(10, 31));
+  EXPECT_EQ(pixels.at(19, 11), whole.at(29, 42));
+  // A file cut short counts as absent even when the part's rows are in it.
+  const auto bytes = engine::FileUtils::readFile(NailPhotos::path(4));
+  ASSERT_TRUE(bytes);
+  write(4, std::string(bytes->begin(), bytes->end() - 12));
+  forgetCache();
+  EXPECT_EQ(NailPhotos::loadPart(4, {{10, 5}, {20, 12}}).texture, nullptr);
+  EXPECT_EQ(logLines().size(), 1u);
+}
+
 TEST_F(NailPhotosTest, AFailedWriteIsReportedAndTheOthersStillWritten) {
   // A directory in the way of finger 2's file: its rename fails.
   std::filesystem::create_directories(NailPhotos::path(2) + "/kept");
