@@ -54,27 +54,12 @@ constexpr Vec2 kPicturePlace{613.0f, 498.0f};
 constexpr Vec2 kNailPlaces[NailArtView::kFingers] = {
     {433, 682}, {347, 703}, {272, 688}, {187, 588}, {555, 485}};
 
-std::string numbered(const char* pattern, int a) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, a);
-  return name;
+std::string backgroundImage(int n) {
+  return ScreenKit::numbered("NailArtBg_%d.png", n == 0 ? 1 : n);
 }
-
-std::string numbered(const char* pattern, int a, int b) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, a, b);
-  return name;
-}
-
-void showImage(Sprite* sprite, const std::string& file) {
-  engine::EngineContext* context = engine::EngineContext::current();
-  if (sprite && context) sprite->setTexture(context->textureCache().addImage(file));
-}
-
-std::string backgroundImage(int n) { return numbered("NailArtBg_%d.png", n == 0 ? 1 : n); }
-std::string handImage(int n) { return numbered("big_hand_%d.png", n == 0 ? 1 : n); }
+std::string handImage(int n) { return ScreenKit::numbered("big_hand_%d.png", n == 0 ? 1 : n); }
 std::string nailImage(int shape, int finger) {
-  return numbered("nailShap%d_fingar%d.png", shape, finger);
+  return ScreenKit::numbered("nailShap%d_fingar%d.png", shape, finger);
 }
 
 RefPtr<engine::ActionInterval> markPulse() {
@@ -139,7 +124,7 @@ void NailArtView::buildHand() {
 }
 
 void NailArtView::restoreDecoratedNails() {
-  RefPtr<Sprite> mask = Sprite::create(numbered("bigNail%d.png", nailShap_var));
+  RefPtr<Sprite> mask = Sprite::create(ScreenKit::numbered("bigNail%d.png", nailShap_var));
   mask->setPosition(kMaskX * POSX() + kMaskDx, kMaskY * POSY());
   ScreenKit::setBaseScale(mask.get());
   for (int finger = 1; finger <= kFingers; ++finger) {
@@ -242,7 +227,7 @@ void NailArtView::buildColumn(int column) {
                       ScreenKit::kKeepAnchor,
                       n};
     auto* item = static_cast<engine::MenuItemImage*>(
-        ScreenKit::buildNode(*this, itemRow, numbered(look.image, n)));
+        ScreenKit::buildNode(*this, itemRow, ScreenKit::numbered(look.image, n)));
     const auto method = kMethods[column];
     item->setCallback([this, method](engine::MenuItem* picked) { (this->*method)(picked); });
   }
@@ -350,7 +335,7 @@ void NailArtView::BgMethods(engine::MenuItem* item) {
   itemFeedback(item, "PhaseCompleteParticle.plist", {512, 384});
   bg_var = n;
   if (!toggle(lastBackground, n)) bg_var = 0;
-  showImage(background, backgroundImage(bg_var));
+  ScreenKit::showPicture(background, backgroundImage(bg_var));
 }
 
 void NailArtView::HandColorMethods(engine::MenuItem* item) {
@@ -359,7 +344,7 @@ void NailArtView::HandColorMethods(engine::MenuItem* item) {
   itemFeedback(item, "eventPartical1.plist", {322, 384});
   hand_var = n;
   if (!toggle(lastHandColor, n)) hand_var = 0;
-  showImage(hand, handImage(hand_var));
+  ScreenKit::showPicture(hand, handImage(hand_var));
 }
 
 void NailArtView::NailShapMethods(engine::MenuItem* item) {
@@ -375,7 +360,7 @@ void NailArtView::NailShapMethods(engine::MenuItem* item) {
 
 void NailArtView::showShape(int shape) {
   for (int finger = 1; finger <= kFingers; ++finger) {
-    showImage(nails[finger - 1], nailImage(shape, finger));
+    ScreenKit::showPicture(nails[finger - 1], nailImage(shape, finger));
   }
 }
 

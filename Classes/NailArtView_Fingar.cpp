@@ -72,17 +72,9 @@ constexpr engine::Color3B kPolishColors[NailArtView_Fingar::kItems] = {
     {229, 117, 25}, {230, 25, 191}, {24, 149, 229}, {25, 230, 183}, {214, 234, 61},
     {112, 230, 25}, {1, 71, 255},   {230, 25, 72},  {10, 207, 245}, {230, 57, 25}};
 
-std::string numbered(const char* pattern, int a) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, a);
-  return name;
-}
-
-std::string stampImage(int n) { return numbered("Nail-Stamp-%d_Use.png", n); }
+std::string stampImage(int n) { return ScreenKit::numbered("Nail-Stamp-%d_Use.png", n); }
 std::string topImage(int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, "%dNail tap %d_Use.png", nailShap_var, n);
-  return name;
+  return ScreenKit::numbered("%dNail tap %d_Use.png", nailShap_var, n);
 }
 
 bool validItem(int n) { return n >= 1 && n <= NailArtView_Fingar::kItems; }
@@ -102,11 +94,6 @@ void showOnly(engine::RenderTexture* target, engine::Rect box) {
                                    target->getPosition());
 }
 
-void showImage(Sprite* sprite, const std::string& file) {
-  engine::EngineContext* context = engine::EngineContext::current();
-  if (sprite && context) sprite->setTexture(context->textureCache().addImage(file));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -124,7 +111,8 @@ bool NailArtView_Fingar::init() {
   setTouchEnabled(true);
   static const Row kBackground{
       &NailArtView_Fingar::background, nullptr, {512, 384}, Scale::Screen, 1};
-  ScreenKit::buildNode(*this, kBackground, numbered("NailArtBg_%d.png", bg_var == 0 ? 1 : bg_var));
+  ScreenKit::buildNode(*this, kBackground,
+                       ScreenKit::numbered("NailArtBg_%d.png", bg_var == 0 ? 1 : bg_var));
   buildFinishButtons();
   buildNailLayer();
   // clang-format off
@@ -162,7 +150,7 @@ void NailArtView_Fingar::buildFinishButtons() {
 }
 
 void NailArtView_Fingar::buildNailLayer() {
-  const std::string nailImage = numbered("bigNail%d.png", nailShap_var);
+  const std::string nailImage = ScreenKit::numbered("bigNail%d.png", nailShap_var);
   // clang-format off
   static const Row kNailLayer[] = {
       {&NailArtView_Fingar::nailLayer, nullptr,              ScreenKit::local(0, 0), Scale::Unit,   1},
@@ -207,7 +195,7 @@ void NailArtView_Fingar::buildNailLayer() {
 void NailArtView_Fingar::buildToolButtons() {
   for (int i = 0; i < kTools; ++i) {
     const int tag = kFirstToolTag + i;
-    const std::string image = numbered("mainButtonThumb%d.png", tag);
+    const std::string image = ScreenKit::numbered("mainButtonThumb%d.png", tag);
     RefPtr<engine::MenuItemImage> item = engine::MenuItemImage::create(
         image, image, [this](engine::MenuItem* pressed) { MainMethods(pressed); });
     item->setTag(tag);
@@ -229,7 +217,7 @@ void NailArtView_Fingar::buildItemPanels() {
     itemPanels[tool] = panel.get();
     const ItemMethod method = kToolTable[tool].method;
     for (int n = 1; n <= kItems; ++n) {
-      const std::string image = numbered(kToolTable[tool].itemImage, n);
+      const std::string image = ScreenKit::numbered(kToolTable[tool].itemImage, n);
       RefPtr<engine::MenuItemImage> item = engine::MenuItemImage::create(
           image, image, [this, method](engine::MenuItem* picked) { (this->*method)(picked); });
       item->setTag(n);
@@ -317,7 +305,7 @@ void NailArtView_Fingar::applyDecoration(const Decoration& decoration, engine::M
   }
   *decoration.completion = 1;
   random_sparkle();
-  showImage(sprite, decoration.image(n));
+  ScreenKit::showPicture(sprite, decoration.image(n));
   sprite->setVisible(true);
   last = n;
 }
@@ -328,7 +316,8 @@ void NailArtView_Fingar::NailStickerMethods(engine::MenuItem* item) {
   ScreenKit::pulse(item, kPressScale, kPressSeconds);
   random_sparkle();
   isStickerApply = 1;
-  RefPtr<ZorGestureSprite> sticker = ZorGestureSprite::create(numbered("Sticker Use_%d.png", n));
+  RefPtr<ZorGestureSprite> sticker =
+      ZorGestureSprite::create(ScreenKit::numbered("Sticker Use_%d.png", n));
   if (!sticker) return;
   sticker->setTag(stickerNextTag++);
   ScreenKit::setBaseScale(sticker.get());

@@ -1,8 +1,13 @@
 #include "ScreenKit.h"
 
+#include <cstdio>
+
 #include "actions/DelayTime.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
+#include "platform/TextureCache.h"
+#include "scene/EngineContext.h"
+#include "scene/Sprite.h"
 
 namespace ScreenKit {
 
@@ -101,6 +106,23 @@ bool touchesRect(const engine::Node* node, const engine::Rect& rectInParent) {
   if (!node) return false;
   const engine::Rect box = node->boundingBox();
   return hasArea(box) && box.intersectsRect(rectInParent);
+}
+
+std::string numbered(const char* pattern, int a) {
+  char name[128];
+  std::snprintf(name, sizeof name, pattern, a);
+  return name;
+}
+
+std::string numbered(const char* pattern, int a, int b) {
+  char name[128];
+  std::snprintf(name, sizeof name, pattern, a, b);
+  return name;
+}
+
+void showPicture(engine::Sprite* sprite, const std::string& imageFile) {
+  engine::EngineContext* context = engine::EngineContext::current();
+  if (sprite && context) sprite->setTexture(context->textureCache().addImage(imageFile));
 }
 
 }  // namespace ScreenKit

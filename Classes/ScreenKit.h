@@ -10,6 +10,7 @@
 #include "scene/Action.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
+#include "scene/Sprite.h"
 
 // Patterns every screen repeats: design positions, the scale rules, the button pulse, touch
 // locks and parking out of play. Append new helpers; never change the meaning of existing ones.
@@ -79,5 +80,12 @@ engine::Rect worldBox(const engine::Node* node);
 bool touches(const engine::Node* a, const engine::Node* b);
 // Whether the node's world box intersects a rectangle of its parent's space.
 bool touchesRect(const engine::Node* node, const engine::Rect& rectInParent);
+
+// A file name with numbers put into its pattern ("nailShap%d_fingar%d.png" with 3, 2).
+std::string numbered(const char* pattern, int a);
+std::string numbered(const char* pattern, int a, int b);
+// Puts the picture of an image file on a sprite (loaded through the texture cache), keeping its
+// size; a file that cannot be loaded leaves an empty sprite (the cache logged it).
+void showPicture(engine::Sprite* sprite, const std::string& imageFile);
 
 }  // namespace ScreenKit

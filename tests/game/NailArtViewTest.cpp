@@ -207,6 +207,21 @@ TEST_F(NailArtViewTest, ACorruptSavedPictureShowsThePlainNailWithOneLogLine) {
   }
 }
 
+TEST_F(NailArtViewTest, AMaskOfSizeZeroCutsNothing) {
+  build();
+  auto picture = engine::Sprite::create("NailArtBg_1.png");
+  auto missing = engine::Sprite::create("no such nail.png");
+  clearLog();
+  EXPECT_EQ(screen->maskedSpriteWithSprite(picture.get(), missing.get(), 0, 0), nullptr);
+  EXPECT_EQ(logLines().size(), 1u);
+  auto mask = engine::Sprite::create("bigNail1.png");
+  mask->setPosition(318, 467);
+  auto cut = screen->maskedSpriteWithSprite(picture.get(), mask.get(), 0, 0);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->getPosition(), (Vec2{318, 467}));
+  EXPECT_EQ(mask->getPosition(), (Vec2{318, 467}));
+}
+
 TEST_F(NailArtViewTest, ASavedPictureSurvivesARelaunch) {
   const std::array fingers{1};
   ASSERT_TRUE(NailPhotos::save(screenOf(kBlue), fingers));
