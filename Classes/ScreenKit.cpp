@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "actions/Animate.h"
+#include "actions/Animation.h"
 #include "actions/DelayTime.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
@@ -123,6 +125,24 @@ std::string numbered(const char* pattern, int a, int b) {
 void showPicture(engine::Sprite* sprite, const std::string& imageFile) {
   engine::EngineContext* context = engine::EngineContext::current();
   if (sprite && context) sprite->setTexture(context->textureCache().addImage(imageFile));
+}
+
+engine::RefPtr<engine::ActionInterval> frameAnimation(const std::vector<std::string>& pictures,
+                                                      float secondsPerFrame) {
+  engine::RefPtr<engine::Animation> animation = engine::Animation::create();
+  for (const std::string& picture : pictures) animation->addSpriteFrameWithFileName(picture);
+  animation->setDelayPerUnit(secondsPerFrame);
+  return engine::Animate::create(animation);
+}
+
+std::vector<std::string> numberedPictures(const char* pattern, std::initializer_list<int> numbers) {
+  std::vector<std::string> pictures;
+  for (int number : numbers) {
+    char name[128];
+    std::snprintf(name, sizeof name, pattern, number);
+    pictures.emplace_back(name);
+  }
+  return pictures;
 }
 
 }  // namespace ScreenKit

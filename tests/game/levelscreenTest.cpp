@@ -125,6 +125,7 @@ TEST_F(LevelScreenTest, ActivityTapSparklesLocksAndStartsAfterOneSecond) {
   for (int n = 1; n <= 6; ++n) {
     SCOPED_TRACE(n);
     levelscreen* screen = settled();
+    const std::size_t callsBefore = hostCalls().size();
     tap(kButtons[n - 1]);
     EXPECT_EQ(screen->getChoice(), n);
     EXPECT_EQ(effectFilesPlayed().back(), "SPARKLE.mp3");
@@ -138,7 +139,11 @@ TEST_F(LevelScreenTest, ActivityTapSparklesLocksAndStartsAfterOneSecond) {
     advance(0.6);
     frames(1);
     if (levelscreen::isActivityAvailable(n)) {
-      EXPECT_EQ(hostCalls().back(), "host hideMore");
+      // The activity's own set-up may call the host after that (nail art: multi-touch on).
+      const auto calls = hostCalls();
+      EXPECT_NE(
+          std::find(calls.begin() + std::ptrdiff_t(callsBefore), calls.end(), "host hideMore"),
+          calls.end());
       EXPECT_NE(runningLayerName(), "levelscreen");
     } else {
       EXPECT_EQ(runningLayerName(), "levelscreen");
