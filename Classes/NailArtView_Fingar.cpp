@@ -451,7 +451,9 @@ void NailArtView_Fingar::finish(std::span<const int> fingers, engine::Menu* pres
     NailPhotos::save(target->getImage(), fingers);
   }
   Navigation::startActivity(Navigation::kNailArt);
+  // A second tap, on either button, does nothing before the scene changes.
   pressed->setEnabled(false);
+  (pressed == applyAllMenu ? applySingleMenu : applyAllMenu)->setEnabled(false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -240,6 +240,7 @@ TEST_F(NailArtView_FingarTest, ApplySingleWritesOnlyThisFinger) {
   ASSERT_TRUE(NailPhotos::save(old, all));
   build(3);
   tap(kApplySingle);
+  tap(kApplyAll);  // before the scene changes: nothing more
   for (int finger : all) EXPECT_EQ(onDisk(finger).width, finger == 3 ? 1024 : 4) << finger;
   frames(1);
   EXPECT_EQ(runningLayerName(), "NailArtView");
