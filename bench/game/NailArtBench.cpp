@@ -115,8 +115,8 @@ void buildScreen(benchmark::State& state, Factory factory, bool cold) {
   }
 }
 
-// The five saved pictures read from their files alone (the part of a cold first screen that
-// grows with the pictures).
+// The five saved pictures read from their files alone, down to the nail as the first screen
+// reads them (the part of a cold first screen that grows with the pictures).
 void BM_NailPicturesLoad(benchmark::State& state) {
   NailBench bench;
   bench.saveFivePictures();
@@ -125,7 +125,9 @@ void BM_NailPicturesLoad(benchmark::State& state) {
     state.PauseTiming();
     textures.removeAllTextures();
     state.ResumeTiming();
-    for (int finger : kAllFingers) benchmark::DoNotOptimize(NailPhotos::load(finger));
+    for (int finger : kAllFingers) {
+      benchmark::DoNotOptimize(NailPhotos::loadPart(finger, {{228, 342}, {180, 250}}).texture);
+    }
   }
 }
 
