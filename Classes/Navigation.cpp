@@ -17,6 +17,8 @@
 // 4 dress-up
 #include "dressup_view.h"
 // 5 nail art
+#include "NailArtView.h"
+#include "NailArtView_Fingar.h"
 // 6 cooking
 #include "KIDS_PANVIEW.h"
 // party table
@@ -40,12 +42,14 @@ constexpr Destination kActivities[Navigation::kActivityCount] = {
     // 4 dress-up
     {"dressup_view", &dressup_view::scene},
     // 5 nail art
-    {"NailArtView", nullptr},
+    {"NailArtView", &NailArtView::scene},
     // 6 cooking
     {"KIDS_PANVIEW", &KIDS_PANVIEW::scene},
 };
 // party table
 constexpr Destination kPartyTable = {"KIDS_EATVIEW", nullptr};
+// the nail decoration screen, opened from the first nail art screen
+constexpr Destination kNailDecoration = {"NailArtView_Fingar", &NailArtView_Fingar::scene};
 // clang-format on
 
 constexpr float kPartySlideSeconds = 1.0f;
@@ -98,5 +102,7 @@ bool replaceWith(SceneFactory factory, const char* name, float slideSeconds) {
   }
   return true;
 }
+
+bool toNailDecoration() { return replaceWith(kNailDecoration.factory, kNailDecoration.name); }
 
 }  // namespace Navigation

@@ -31,4 +31,9 @@ bool toPartyTable();
 // built logs "scene NAME could not be built" and stays.
 bool replaceWith(SceneFactory factory, const char* name, float slideSeconds = 0.0f);
 
+// The nail decoration screen (`NailArtView_Fingar`) for the finger in whichNail, opened from the
+// first nail art screen, which is activity 5.
+bool toNailDecoration();
+constexpr int kNailArt = 5;
+
 }  // namespace Navigation

@@ -117,6 +117,23 @@ bool touchesRect(const engine::Node* node, const engine::Rect& rectInParent) {
   return hasArea(box) && box.intersectsRect(rectInParent);
 }
 
+std::string numbered(const char* pattern, int a) {
+  char name[128];
+  std::snprintf(name, sizeof name, pattern, a);
+  return name;
+}
+
+std::string numbered(const char* pattern, int a, int b) {
+  char name[128];
+  std::snprintf(name, sizeof name, pattern, a, b);
+  return name;
+}
+
+void showPicture(engine::Sprite* sprite, const std::string& imageFile) {
+  engine::EngineContext* context = engine::EngineContext::current();
+  if (sprite && context) sprite->setTexture(context->textureCache().addImage(imageFile));
+}
+
 engine::RefPtr<engine::ActionInterval> frameAnimation(const std::vector<std::string>& pictures,
                                                       float secondsPerFrame) {
   engine::RefPtr<engine::Animation> animation = engine::Animation::create();
@@ -136,12 +153,6 @@ void swapPicture(engine::Sprite* sprite, const std::string& imageFile) {
   if (!sprite || !context) return;
   if (engine::Texture2D* texture = context->textureCache().addImage(imageFile))
     sprite->setTexture(texture);
-}
-
-std::string numbered(const char* pattern, int number) {
-  char name[128];
-  std::snprintf(name, sizeof name, pattern, number);
-  return name;
 }
 
 void logTouchPosition(engine::Vec2 point) {

@@ -12,6 +12,7 @@
 #include "scene/Action.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
+#include "scene/Sprite.h"
 
 // Patterns every screen repeats: design positions, the scale rules, the button pulse, touch
 // locks and parking out of play. Append new helpers; never change the meaning of existing ones.
@@ -91,12 +92,16 @@ bool touchesRect(const engine::Node* node, const engine::Rect& rectInParent);
 // Puts an image file's picture on a sprite, keeping its size (slots whose pictures share one
 // size); a picture that fails to load leaves the old one (the texture cache logged the file).
 void swapPicture(engine::Sprite* sprite, const std::string& imageFile);
-// A printf pattern with one number: numbered("item%d.png", 3) is "item3.png".
-std::string numbered(const char* pattern, int number);
 // The developer aid at a touch end: the point as "ccp(POSX*%2.0f,POSY*%2.0f)" between two lines
 // of 44 "=".
 void logTouchPosition(engine::Vec2 point);
 
+// A file name with numbers put into its pattern ("nailShap%d_fingar%d.png" with 3, 2).
+std::string numbered(const char* pattern, int a);
+std::string numbered(const char* pattern, int a, int b);
+// Puts the picture of an image file on a sprite (loaded through the texture cache), keeping its
+// size; a file that cannot be loaded leaves an empty sprite (the cache logged it).
+void showPicture(engine::Sprite* sprite, const std::string& imageFile);
 // A frame animation through the pictures in order, `secondsPerFrame` each; the last frame stays.
 // A picture that does not load shows as an empty frame.
 engine::RefPtr<engine::ActionInterval> frameAnimation(const std::vector<std::string>& pictures,

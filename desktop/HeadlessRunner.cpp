@@ -91,6 +91,8 @@ bool HeadlessRunner::execute(const ScriptCommand& c) {
       return host(c);
     case Kind::Screenshot:
       return screenshot(c.name);
+    case Kind::Pinch:
+      return pinch(c);
   }
   return true;
 }
@@ -118,6 +120,30 @@ bool HeadlessRunner::drag(const ScriptCommand& c) {
     move(finger(0, c.point + (c.to - c.point) * t));
   }
   up(finger(0, c.to));
+  return true;
+}
+
+bool HeadlessRunner::pinch(const ScriptCommand& c) {
+  const auto first = fingers_.find(c.finger);
+  const auto second = fingers_.find(c.secondFinger);
+  if (first == fingers_.end() || second == fingers_.end()) {
+    error_ = "pinch needs two fingers that are down";
+    return false;
+  }
+  const Finger from[2] = {first->second, second->second};
+  const Finger to[2] = {finger(c.finger, c.point), finger(c.secondFinger, c.to)};
+  const long long frames = std::max(1LL, framesFor(c.seconds));
+  for (long long i = 1; i <= frames; ++i) {
+    if (!step()) return false;
+    const float t = static_cast<float>(static_cast<double>(i) / static_cast<double>(frames));
+    for (int k = 0; k < 2; ++k) {
+      fingers_[from[k].id] = {from[k].id, from[k].x + (to[k].x - from[k].x) * t,
+                              from[k].y + (to[k].y - from[k].y) * t};
+    }
+    std::vector<Finger> all;
+    for (const auto& [id, f] : fingers_) all.push_back(f);
+    touches_.move(all);
+  }
   return true;
 }
 

@@ -46,6 +46,8 @@ class HeadlessRunner {
   bool screenshot(const std::string& name);
   bool host(const ScriptCommand& command);
   bool checkGame();
+  // Two fingers that are down move together in straight lines, one move event a frame.
+  bool pinch(const ScriptCommand& command);
 
   Finger finger(int id, engine::Vec2 point) const { return mapping_.fromDesign(id, point); }
   void down(const Finger& f);

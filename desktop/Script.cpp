@@ -26,8 +26,8 @@ std::string quotedWord(std::string_view word) {
 
 using Kind = ScriptCommand::Kind;
 
-// Argument letters: s seconds, p point (x y), t target point, f finger id, n screenshot name,
-// h host callback with its argument rule.
+// Argument letters: s seconds, p point (x y), t target point, f finger id, g second finger id,
+// n screenshot name, h host callback with its argument rule.
 struct Syntax {
   std::string_view word;
   Kind kind;
@@ -59,6 +59,11 @@ constexpr std::array kSyntax = {
            Kind::Screenshot,
            "n",
            {"screenshot NAME", "writes the frame to DIR/NAME.png"}},
+    Syntax{"pinch",
+           Kind::Pinch,
+           "fpgts",
+           {"pinch ID1 X1 Y1 ID2 X2 Y2 S",
+            "fingers ID1 and ID2 (both down) move straight to (X1, Y1) and (X2, Y2) over S s"}},
 };
 
 struct HostCallback {
@@ -173,7 +178,7 @@ class LineParser {
     return true;
   }
 
-  bool takeFinger(std::string* message) {
+  bool takeFinger(int& finger, std::string* message) {
     const auto w = word(message);
     if (!w) return false;
     const auto id = parseFinger(*w);
@@ -181,7 +186,7 @@ class LineParser {
       *message = "not a finger id (0 to 1000): " + quotedWord(*w);
       return false;
     }
-    command_.finger = *id;
+    finger = *id;
     return true;
   }
 
@@ -226,7 +231,9 @@ class LineParser {
       case 't':
         return takePoint(command_.to, message);
       case 'f':
-        return takeFinger(message);
+        return takeFinger(command_.finger, message);
+      case 'g':
+        return takeFinger(command_.secondFinger, message);
       case 'n':
         return takeName(message);
       case 'h':
@@ -260,6 +267,13 @@ bool checkFingers(const std::vector<ScriptCommand>& commands, ScriptError* error
       case Kind::Tap:
       case Kind::Drag:
         if (down.count(0)) message = "is already down";
+        break;
+      case Kind::Pinch:
+        if (!down.count(c.finger)) {
+          message = "is not down";
+        } else if (c.secondFinger == c.finger || !down.count(c.secondFinger)) {
+          message = "has no other finger down to pinch with";
+        }
         break;
       default:
         break;

@@ -24,12 +24,14 @@ struct ScriptCommand {
     Foreground,
     Host,        // name, argument
     Screenshot,  // name
+    Pinch,       // finger, point, secondFinger, to, seconds
   };
 
   Kind kind = Kind::Wait;
   int line = 0;
   double seconds = 0.0;
   int finger = 0;
+  int secondFinger = 0;
   engine::Vec2 point;
   engine::Vec2 to;
   std::string name;

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cassert>
 #include <csetjmp>
 #include <cstring>
@@ -19,6 +20,8 @@ struct DecodeState {
   std::string error;
   Image image;  // libpng writes straight RGBA bytes into the pixel words, converted in place
   std::vector<png_bytep> rows;
+  std::vector<png_byte> row;  // one row of a region decode
+  bool regionDone = false;    // image holds the region, premultiplied already
 };
 
 void onError(png_structp png, png_const_charp message) {
@@ -55,8 +58,38 @@ void requestRgba8(png_structp png, png_infop info) {
   png_read_update_info(png, info);
 }
 
+// The rectangle a region decode keeps; empty for a whole decode.
+struct Region {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool whole() const { return width <= 0 || height <= 0; }
+};
+
+void straightToPremultiplied(const std::uint8_t* src, std::uint32_t* dst, std::size_t count);
+
+// Reads rows from the top down to the region's last one, keeping the region's part of each
+// (straight RGBA, converted later); the rest of the file is never read.
+void readRegion(png_structp png, DecodeState& state, const Region& region, png_uint_32 width,
+                png_uint_32 height) {
+  state.image.width = region.width;
+  state.image.height = region.height;
+  state.image.pixels.assign(static_cast<std::size_t>(region.width) * region.height, 0u);
+  std::vector<png_byte>& row = state.row;
+  row.resize(static_cast<std::size_t>(width) * 4);
+  const int last = std::min<int>(region.y + region.height, static_cast<int>(height));
+  const int from = std::max(region.x, 0);
+  const int to = std::min<int>(region.x + region.width, static_cast<int>(width));
+  for (int y = 0; y < last; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    if (y < region.y || to <= from) continue;
+    std::uint32_t* out = state.image.pixels.data() +
+                         static_cast<std::size_t>(y - region.y) * region.width + (from - region.x);
+    straightToPremultiplied(row.data() + static_cast<std::size_t>(from) * 4, out,
+                            static_cast<std::size_t>(to - from));
+  }
+}
+
 // Runs libpng; returns false with state.error set. Only trivial locals live in this frame.
-bool runDecode(png_structp png, png_infop info, DecodeState& state) {
+bool runDecode(png_structp png, png_infop info, DecodeState& state, const Region& region) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &state, readBytes);
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
@@ -74,10 +107,17 @@ bool runDecode(png_structp png, png_infop info, DecodeState& state) {
                   ", limit " + std::to_string(kMaxImageSide) + ")";
     return false;
   }
+  const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
   requestRgba8(png, info);
   if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
     state.error = "unsupported pixel layout";
     return false;
+  }
+  // Interlaced pictures hold every row in each pass: they are decoded whole and cut.
+  if (!region.whole() && !interlaced) {
+    readRegion(png, state, region, width, height);
+    state.regionDone = true;
+    return true;
   }
   state.image.width = static_cast<int>(width);
   state.image.height = static_cast<int>(height);
@@ -118,7 +158,24 @@ VECTORISE void straightToPremultiplied(const std::uint8_t* src, std::uint32_t* d
 
 }  // namespace
 
-bool PngDecoder::decode(std::span<const std::uint8_t> bytes, Image& out, std::string& reason) {
+namespace {
+
+// The region of a whole picture, transparent outside it.
+Image cut(const Image& whole, const Region& region) {
+  Image part;
+  part.width = region.width;
+  part.height = region.height;
+  part.pixels.assign(static_cast<std::size_t>(region.width) * region.height, 0u);
+  for (int y = std::max(region.y, 0); y < std::min(region.y + region.height, whole.height); ++y) {
+    for (int x = std::max(region.x, 0); x < std::min(region.x + region.width, whole.width); ++x) {
+      part.at(x - region.x, y - region.y) = whole.at(x, y);
+    }
+  }
+  return part;
+}
+
+bool decodeWith(std::span<const std::uint8_t> bytes, const Region& region, Image& out,
+                std::string& reason) {
   out = Image{};
   if (bytes.empty()) {
     reason = "empty file";
@@ -138,16 +195,34 @@ bool PngDecoder::decode(std::span<const std::uint8_t> bytes, Image& out, std::st
     reason = "out of memory";
     return false;
   }
-  const bool ok = runDecode(png, info, state);
+  const bool ok = runDecode(png, info, state, region);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) {
     reason = state.error.empty() ? "decode error" : state.error;
     return false;
   }
   out = std::move(state.image);
+  if (state.regionDone) return true;
   straightToPremultiplied(reinterpret_cast<const std::uint8_t*>(out.pixels.data()),
                           out.pixels.data(), out.pixels.size());
+  if (!region.whole()) out = cut(out, region);
   return true;
+}
+
+}  // namespace
+
+bool PngDecoder::decode(std::span<const std::uint8_t> bytes, Image& out, std::string& reason) {
+  return decodeWith(bytes, Region{}, out, reason);
+}
+
+bool PngDecoder::decodeRegion(std::span<const std::uint8_t> bytes, int x, int y, int width,
+                              int height, Image& out, std::string& reason) {
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    out = Image{};
+    reason = "empty or too large region";
+    return false;
+  }
+  return decodeWith(bytes, Region{x, y, width, height}, out, reason);
 }
 
 void PngDecoder::fromStraightRgba(std::span<const std::uint8_t> rgba, int width, int height,

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 
 namespace engine {
@@ -49,9 +50,12 @@ void straightRow(const Image& image, int y, std::vector<std::uint8_t>& row) {
   }
 }
 
-bool runEncode(png_structp png, png_infop info, const Image& image, EncodeState& state) {
+bool runEncode(png_structp png, png_infop info, const Image& image, EncodeState& state,
+               const PngEncoder::Settings& settings) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, &state, writeBytes, flushNothing);
+  png_set_compression_level(png, std::clamp(settings.compressionLevel, 0, 9));
+  if (!settings.adaptiveFilters) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -68,6 +72,11 @@ bool runEncode(png_structp png, png_infop info, const Image& image, EncodeState&
 }  // namespace
 
 bool PngEncoder::encode(const Image& image, std::vector<std::uint8_t>& out, std::string& reason) {
+  return encode(image, out, reason, Settings{});
+}
+
+bool PngEncoder::encode(const Image& image, std::vector<std::uint8_t>& out, std::string& reason,
+                        const Settings& settings) {
   out.clear();
   if (image.empty() ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) {
@@ -83,7 +92,7 @@ bool PngEncoder::encode(const Image& image, std::vector<std::uint8_t>& out, std:
     reason = "out of memory";
     return false;
   }
-  const bool ok = runEncode(png, info, image, state);
+  const bool ok = runEncode(png, info, image, state, settings);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
     out.clear();

@@ -62,13 +62,15 @@ void RenderTexture::begin() {
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
   begin();
-  clear(r, g, b, a);
+  // Skipped when the first thing drawn is an opaque picture over the whole target.
+  canvas_->clearLater(Color4B{unit(r), unit(g), unit(b), unit(a)});
 }
 
 void RenderTexture::end() {
   assert(drawing_ && "RenderTexture::end without begin");
   // A mask pass left in alpha-only mode must not leak into later drawing.
   canvas_->setAlphaOnly(false);
+  canvas_->settle();
   drawing_ = false;
 }
 

@@ -95,6 +95,12 @@ TEST_F(HeadlessRunnerTest, ShortestDragStillLastsAFrame) {
             (Strings{"init 1024 768", "begin 0 0 0", "frame", "move 0 10 0", "end 0 10 0"}));
 }
 
+TEST_F(HeadlessRunnerTest, PinchMovesBothFingersInOneEventEachFrame) {
+  ASSERT_TRUE(play("down 0 0 768\ndown 1 100 768\npinch 0 20 768 1 80 748 0.03"));  // two frames
+  EXPECT_EQ(driver.calls, (Strings{"init 1024 768", "begin 0 0 0", "begin 1 100 0", "frame",
+                                   "move 0 10 0|1 90 10", "frame", "move 0 20 0|1 80 20"}));
+}
+
 TEST_F(HeadlessRunnerTest, WithoutMultiTouchOnlyTheFirstFingerArrives) {
   driver.multiTouch = false;
   ASSERT_TRUE(

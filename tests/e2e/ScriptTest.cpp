@@ -130,6 +130,9 @@ TEST(Script, ErrorsNameTheirLine) {
       {"screenshot ../escape", 1},
       {"screenshot .hidden", 1},
       {"screenshot a/b", 1},
+      {"down 0 1 2\npinch 0 1 2 1 3 4 1", 2},
+      {"down 0 1 2\ndown 1 1 2\npinch 0 1 2 0 3 4 1", 3},
+      {"down 0 1 2\ndown 1 1 2\npinch 0 1 2 1 3 4", 3},
   };
   for (const Case& c : cases) {
     ScriptError error;
@@ -137,6 +140,18 @@ TEST(Script, ErrorsNameTheirLine) {
     EXPECT_EQ(error.line, c.line) << c.text;
     EXPECT_FALSE(error.message.empty()) << c.text;
   }
+}
+
+TEST(Script, PinchMovesTwoFingersThatAreDown) {
+  const auto script = Script::parse("down 0 1 2\ndown 1 3 4\npinch 0 5 6 1 7 8 0.5");
+  ASSERT_TRUE(script);
+  const ScriptCommand& c = script->commands().back();
+  EXPECT_EQ(c.kind, Kind::Pinch);
+  EXPECT_EQ(c.finger, 0);
+  EXPECT_EQ(c.secondFinger, 1);
+  EXPECT_FLOAT_EQ(c.point.x, 5.0f);
+  EXPECT_FLOAT_EQ(c.to.y, 8.0f);
+  EXPECT_DOUBLE_EQ(c.seconds, 0.5);
 }
 
 TEST(Script, FingersMayBeReusedAfterLifting) {
@@ -183,10 +198,10 @@ ReadmeScripts readmeScripts() {
 // A line written as `usage` says, with sample values for its placeholders.
 std::string sampleOf(std::string_view usage) {
   const std::map<std::string, std::string> samples = {
-      {"X", "10"},     {"Y", "20"}, {"X1", "1"},
-      {"Y1", "2"},     {"X2", "3"}, {"Y2", "4"},
-      {"S", "0.5"},    {"ID", "7"}, {"NAME", "ScaleMyView"},
-      {"[ARG]", "90"},
+      {"X", "10"},     {"Y", "20"},  {"X1", "1"},
+      {"Y1", "2"},     {"X2", "3"},  {"Y2", "4"},
+      {"S", "0.5"},    {"ID", "7"},  {"NAME", "ScaleMyView"},
+      {"[ARG]", "90"}, {"ID1", "7"}, {"ID2", "8"},
   };
   std::istringstream words{std::string(usage)};
   std::string line, word;
@@ -200,6 +215,7 @@ std::string sampleOf(std::string_view usage) {
   if (line.find(" 7") != std::string::npos && line.rfind("down", 0) != 0) {
     line = "down 7 0 0\n" + line;
   }
+  if (line.find(" 8 ") != std::string::npos) line = "down 8 0 0\n" + line;
   return line;
 }
 

@@ -107,6 +107,17 @@ TEST_F(ScreenKitTest, ParticlesFinishWhenTheirBurstIsOver) {
   EXPECT_TRUE(ScreenKit::particleIsFinished(nullptr));
 }
 
+TEST_F(ScreenKitTest, NumberedNamesAndPicturesBySwap) {
+  EXPECT_EQ(ScreenKit::numbered("nailShap%d_fingar%d.png", 3, 2), "nailShap3_fingar2.png");
+  EXPECT_EQ(ScreenKit::numbered("Sticker Use_%d.png", 10), "Sticker Use_10.png");
+  auto background = engine::Sprite::create("NailArtBg_1.png");
+  ScreenKit::showPicture(background.get(), "NailArtBg_4.png");
+  EXPECT_EQ(background->getTexture()->name(), "NailArtBg_4.png");
+  EXPECT_EQ(background->getContentSize(), (engine::Size{1024, 768}));
+  ScreenKit::showPicture(background.get(), "no such picture.png");
+  EXPECT_TRUE(background->isPlaceholder());
+}
+
 }  // namespace
 
 namespace {

@@ -100,6 +100,15 @@ void EngineTest::release(int id, Vec2 point) {
   director().handleTouchesEnd({id}, {toView(point)});
 }
 
+void EngineTest::moveTogether(const std::vector<int>& ids, const std::vector<Vec2>& points) {
+  std::vector<Vec2> views;
+  for (std::size_t i = 0; i < ids.size() && i < points.size(); ++i) {
+    views.push_back(toView(points[i]));
+    fingers_[ids[i]] = views.back();
+  }
+  director().handleTouchesMove(ids, views);
+}
+
 void EngineTest::cancel(int id) {
   auto it = fingers_.find(id);
   const Vec2 view = it == fingers_.end() ? Vec2() : it->second;

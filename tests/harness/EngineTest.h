@@ -69,6 +69,9 @@ class EngineTest : public ::testing::Test {
   // Finger 0 down at `from`, moved a step each frame, lifted at `to` after `seconds`.
   void drag(Vec2 from, Vec2 to, double seconds);
   void back();
+  // Several fingers that are down moved in one event (a pinch or a turn), `points[i]` for
+  // `ids[i]`.
+  void moveTogether(const std::vector<int>& ids, const std::vector<Vec2>& points);
 
   // What was heard and written so far.
   const std::vector<AudioEvent>& soundEvents();

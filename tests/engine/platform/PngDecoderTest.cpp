@@ -2,6 +2,7 @@
 
 #include "PlatformFixtures.h"
 #include "platform/PngDecoder.h"
+#include "platform/PngEncoder.h"
 
 using engine::Image;
 using engine::PngDecoder;
@@ -137,4 +138,37 @@ TEST(PngDecoder, NotAPngAndBrokenDataAreRefused) {
   RawPng badDepth;
   badDepth.bitDepth = 7;
   EXPECT_FALSE(refusal(badDepth.bytes()).empty());
+}
+
+TEST(PngDecoder, RegionsKeepTheirPixelsAndAreClearOutsideThePicture) {
+  Image whole{7, 9, std::vector<std::uint32_t>(63)};
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 7; ++x) whole.at(x, y) = Image::argb(255, x * 30, y * 25, 7);
+  }
+  std::vector<std::uint8_t> bytes;
+  std::string reason;
+  ASSERT_TRUE(engine::PngEncoder::encode(whole, bytes, reason));
+  struct Case {
+    int x, y, width, height;
+  };
+  const Case cases[] = {{0, 0, 7, 9}, {2, 3, 3, 4}, {5, 7, 4, 4}, {-2, -1, 3, 3}, {8, 2, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+    Image part;
+    ASSERT_TRUE(PngDecoder::decodeRegion(bytes, c.x, c.y, c.width, c.height, part, reason));
+    ASSERT_EQ(part.width, c.width);
+    ASSERT_EQ(part.height, c.height);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const int wx = c.x + x, wy = c.y + y;
+        const bool inside = wx >= 0 && wy >= 0 && wx < 7 && wy < 9;
+        EXPECT_EQ(part.at(x, y), inside ? whole.at(wx, wy) : 0u) << x << "," << y;
+      }
+    }
+  }
+  Image part;
+  EXPECT_FALSE(PngDecoder::decodeRegion(bytes, 0, 0, 0, 3, part, reason));
+  const std::vector<std::uint8_t> cutShort(bytes.begin(), bytes.begin() + 40);
+  EXPECT_FALSE(PngDecoder::decodeRegion(cutShort, 0, 0, 7, 9, part, reason));
+  EXPECT_TRUE(part.empty());
 }

@@ -29,3 +29,24 @@ TEST(PngEncoder, EmptyOrInconsistentImageIsRefused) {
   EXPECT_FALSE(PngEncoder::encode(Image{2, 2, {0u}}, bytes, reason));
   EXPECT_TRUE(bytes.empty());
 }
+
+TEST(PngEncoder, EverySettingRoundTripsAndHarderWorkIsSmaller) {
+  Image image{64, 64, std::vector<std::uint32_t>(64 * 64)};
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) image.at(x, y) = Image::argb(255, x * 4, y * 4, (x ^ y) & 3);
+  }
+  const PngEncoder::Settings cases[] = {{0, false}, {1, false}, {1, true}, {6, true}, {9, true}};
+  std::size_t stored = 0;
+  for (const PngEncoder::Settings& settings : cases) {
+    SCOPED_TRACE(settings.compressionLevel);
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    ASSERT_TRUE(PngEncoder::encode(image, bytes, reason, settings)) << reason;
+    if (stored == 0) stored = bytes.size();
+    EXPECT_LE(bytes.size(), stored);
+    Image decoded;
+    ASSERT_TRUE(PngDecoder::decode(bytes, decoded, reason)) << reason;
+    EXPECT_EQ(decoded.pixels, image.pixels);
+  }
+  EXPECT_GT(stored, 64u * 64u * 4u);
+}

@@ -46,6 +46,25 @@ TEST_F(RenderTextureTest, ClearSetsEveryPixel) {
   for (std::uint32_t p : rt->getImage().pixels) EXPECT_EQ(p, 0u);
 }
 
+TEST_F(RenderTextureTest, BeginWithClearClearsWhatTheDrawingLeaves) {
+  RefPtr<RenderTexture> rt = RenderTexture::create(8, 4);
+  rt->clear(0, 0, 1, 1);
+  rt->beginWithClear(1, 0, 0, 1);
+  rt->end();
+  for (std::uint32_t p : rt->getImage().pixels) EXPECT_EQ(p, kRed);
+  RefPtr<Sprite> whole = spriteAt(test::filledImage(8, 4, kBlue), {0, 0});
+  RefPtr<Sprite> corner = spriteAt(test::filledImage(2, 2, kBlue), {0, 0});
+  rt->beginWithClear(0, 0, 0, 0);
+  rt->visitNode(whole.get());
+  rt->end();
+  for (std::uint32_t p : rt->getImage().pixels) EXPECT_EQ(p, kBlue);
+  rt->beginWithClear(1, 0, 0, 1);
+  rt->visitNode(corner.get());
+  rt->end();
+  EXPECT_EQ(rt->getImage().at(0, 3), kBlue);
+  EXPECT_EQ(rt->getImage().at(7, 0), kRed);
+}
+
 TEST_F(RenderTextureTest, NodesDrawWithTheirOwnTransformOnly) {
   RefPtr<RenderTexture> rt = RenderTexture::create(8, 8);
   RefPtr<Node> parent = Node::create();

@@ -85,9 +85,11 @@ def cloud(pen, cx, cy, s, fill=(255, 255, 255), width=3):
 
 @draws("Main_Brush_9.png")
 def brush_dot(pen, e):
-    # White so that the tint is the polish colour; a soft round print.
+    # White so that the tint is the polish colour; a soft round print, white to its rim (the
+    # blur alone would mix in the transparent black around it and draw a grey ring).
     pen.circle(12, 12, 10, (255, 255, 255, 255), width=0)
     pen.blur(0.8)
+    pen.keep_alpha_only()
 
 
 @draws("Indication2.png")

@@ -277,6 +277,13 @@ class Pen:
         self.img = self.img.filter(ImageFilter.GaussianBlur(self.S(radius)))
         self.d = ImageDraw.Draw(self.img)
 
+    def keep_alpha_only(self):
+        """White everywhere, keeping the alpha: a print that takes its colour from a tint."""
+        alpha = self.img.getchannel("A")
+        white = Image.new("L", alpha.size, 255)
+        self.img = Image.merge("RGBA", (white, white, white, alpha))
+        self.d = ImageDraw.Draw(self.img)
+
     def paste(self, im, cx, cy, angle=0.0, scale=1.0):
         """Pastes a picture (at this pen's supersampling) centred on (cx, cy), turned
         clockwise by angle degrees."""
