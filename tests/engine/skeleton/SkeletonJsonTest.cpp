@@ -201,3 +201,18 @@ TEST(SkeletonJson, RejectsTooManyBones) {
   EXPECT_FALSE(read(json + "]}"));
   EXPECT_EQ(log.lines().size(), 1u);
 }
+
+TEST(SkeletonJson, RejectsBadDrawOrderOffsets) {
+  const std::string head = R"({"bones": [{"name": "root"}],
+    "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "root"}],
+    "animations": {"x": {"drawOrder": [{"offsets": )";
+  for (const char* offsets : {R"([{"slot": "a", "offset": 2}])", R"([{"slot": "b", "offset": -2}])",
+                              R"([{"slot": "zz", "offset": 1}])",
+                              R"([{"slot": "b", "offset": -1}, {"slot": "a", "offset": 1}])",
+                              R"([{"slot": "a", "offset": 1}, {"slot": "b", "offset": 0}])",
+                              R"([{"slot": "a", "offset": 0.5}])"}) {
+    LogCapture log;
+    EXPECT_FALSE(SkeletonJson::read(head + offsets + "}]}}}", nullptr, 1, "order.json")) << offsets;
+    EXPECT_EQ(log.lines().size(), 1u) << offsets;
+  }
+}
