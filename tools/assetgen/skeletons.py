@@ -53,6 +53,19 @@ SLOTS = [
 ]
 
 
+ARM_SLOTS = ("arm_l", "forearm_l", "arm_r", "forearm_r")
+
+
+def slot_order(arms_behind):
+    """SLOTS in setup draw order; shy friends hold their arms behind the dress at rest."""
+    if not arms_behind:
+        return list(SLOTS)
+    arms = [s for s in SLOTS if s[0] in ARM_SLOTS]
+    rest = [s for s in SLOTS if s[0] not in ARM_SLOTS]
+    at = [s[0] for s in rest].index("body")
+    return rest[:at] + arms + rest[at:]
+
+
 def attachments(style):
     """slot -> {attachment key: (atlas region, x, y)} in base units, relative to the bone."""
     return {
@@ -86,6 +99,7 @@ class Anim:
     def __init__(self):
         self.bones = {}
         self.slots = {}
+        self.draw_order = []
 
     def _put(self, table, owner, kind, keys):
         table.setdefault(owner, {})[kind] = sorted(keys, key=lambda k: k["time"])
@@ -107,6 +121,10 @@ class Anim:
 
     def attach(self, slot, *keys):
         self._put(self.slots, slot, "attachment", [{"time": t, "name": n} for t, n in keys])
+
+    def front(self, t_front, t_back, *slots):
+        """Draws the slots in front of everything from t_front, in the setup order from t_back."""
+        self.draw_order = [(t_front, slots), (t_back, ())]
 
     def color(self, slot, *keys):
         self._put(self.slots, slot, "color",
@@ -244,6 +262,7 @@ def anim_happy_jump():
     a.attach("eyes", (0, "eyes_happy"), (0.95, "eyes_open"))
     a.attach("mouth", (0, "mouth_open"), (0.95, "mouth_smile"))
     _blush(a, 1.0)
+    a.front(0.1, 0.85, *ARM_SLOTS)
     return a
 
 
@@ -256,6 +275,7 @@ def anim_drink():
     a.attach("mouth", (0, "mouth_smile"), (0.25, "mouth_o"), (0.8, "mouth_smile"))
     a.attach("eyes", (0, "eyes_open"), (0.35, "eyes_closed"), (0.7, "eyes_open"))
     _blush(a, 1.0, "ffffff90")
+    a.front(0.1, 0.95, "arm_r", "forearm_r")
     return a
 
 
@@ -271,6 +291,7 @@ def anim_eating():
     a.rotate("head", (0, 0), (0.3, 3), (0.55, -3), (0.8, 3), (1.0, 0))
     a.translate("head", (0, 0, 0, STEPPED), (0.35, 0, -3, STEPPED), (0.5, 0, 0, STEPPED),
                 (0.65, 0, -3, STEPPED), (0.8, 0, 0))
+    a.front(0.1, 0.95, "arm_r", "forearm_r")
     return a
 
 
@@ -383,8 +404,26 @@ def _attachment_key(k, old):
     return out
 
 
-def anim_json(a, unit, old):
+def draw_order_json(a, order, old):
+    """Offsets that move the named slots, in their setup order, to the front."""
+    names = [s[0] for s in order]
+    keys = []
+    for t, slots in a.draw_order:
+        key = {"time": _num(t)} if old or t else {}
+        moved = sorted(names.index(n) for n in slots)
+        front = len(names) - len(moved)
+        offsets = [{"slot": names[i], "offset": front + k - i} for k, i in enumerate(moved)]
+        offsets = [o for o in offsets if o["offset"]]
+        if offsets:
+            key["offsets"] = offsets
+        keys.append(key)
+    return keys
+
+
+def anim_json(a, unit, old, order=SLOTS):
     out = {}
+    if a.draw_order:
+        out["drawOrder"] = draw_order_json(a, order, old)
     if a.slots:
         out["slots"] = {}
         for slot, tl in sorted(a.slots.items()):
@@ -409,7 +448,7 @@ def anim_json(a, unit, old):
     return out
 
 
-def skeleton_json(names, regions, unit, style, old):
+def skeleton_json(names, regions, unit, style, old, arms_behind=False):
     sizes = {r.name: r.orig for r in regions}
     atts = attachments(style)
     bones = []
@@ -425,8 +464,9 @@ def skeleton_json(names, regions, unit, style, old):
             b["y"] = _num(y * unit)
         bones.append(b)
     bone_of = {s[0]: s[1] for s in SLOTS}
+    order = slot_order(arms_behind)
     slots = []
-    for name, bone, setup, color in SLOTS:
+    for name, bone, setup, color in order:
         s = {"name": name, "bone": bone, "attachment": setup}
         if color:
             s["color"] = color
@@ -448,7 +488,7 @@ def skeleton_json(names, regions, unit, style, old):
             lo = [min(lo[0], bx + x - w / 2), min(lo[1], by + y - h / 2)]
             hi = [max(hi[0], bx + x + w / 2), max(hi[1], by + y + h / 2)]
     skins = {"default": skin} if old else [{"name": "default", "attachments": skin}]
-    anims = {n: anim_json(ANIMATIONS[n](), unit, old) for n in names}
+    anims = {n: anim_json(ANIMATIONS[n](), unit, old, order) for n in names}
     doc = {"skeleton": {"hash": "", "spine": "3.7.94" if old else "3.8.99",
                         "x": _num(lo[0] * unit), "y": _num(lo[1] * unit),
                         "width": _num((hi[0] - lo[0]) * unit),
@@ -498,5 +538,5 @@ def generate(entry, out_dir):
     text = atlas.atlas_text(page, regions, size, form=attrs.get("atlas", "3"),
                             lead_blank=attrs.get("lead_blank", "0") == "1")
     write_atomically(os.path.join(out_dir, stem + ".atlas"), text.encode("utf-8"))
-    doc = skeleton_json(names, regions, unit, style, old)
+    doc = skeleton_json(names, regions, unit, style, old, attrs.get("arms") == "behind")
     write_atomically(os.path.join(out_dir, stem + ".json"), doc.encode("utf-8"))
