@@ -4,9 +4,9 @@
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
+#include "Navigation.h"
 #include "ScreenKit.h"
 #include "demoClass.h"
-#include "mainscreen.h"
 #include "platform/SettingsStore.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
@@ -149,6 +149,5 @@ void LanguageSelection::pickLanguage(int id) {
   settings.flush();
   setPosition(kClosedPosition);
   demoClass::My_LanguageCodeIs(id);
-  auto next = mainscreen::scene();
-  if (next) context().director().replaceScene(next);
+  Navigation::toMainScreen();
 }

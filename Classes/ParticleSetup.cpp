@@ -37,7 +37,7 @@ void ParticleSetup::ResetTimer() {
   // The phase celebration is heard alone: voice lines and other effects stop first.
   if (phaseComplete) audio.stopAllEffects();
   audio.playEffect(kChime, false);
-  engine::RefPtr<engine::Node> burst =
+  engine::RefPtr<ParticleNode> burst =
       ScreenKit::makeParticle(phaseComplete ? kPhaseBurst : kStepBurst);
   if (!burst) return;
   ScreenKit::setScreenScale(burst.get());

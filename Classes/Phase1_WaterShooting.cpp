@@ -6,6 +6,7 @@
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
+#include "Navigation.h"
 #include "ParticleSetup.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
@@ -22,7 +23,6 @@
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
 #include "audio/AudioEngine.h"
-#include "levelscreen.h"
 #include "render/ProgressFromTo.h"
 #include "render/ProgressTimer.h"
 #include "scene/Director.h"
@@ -594,7 +594,7 @@ void Phase1_WaterShooting::levelComplete() {
 void Phase1_WaterShooting::redirectLevelScreen() { leaveToLevelScreen(); }
 
 void Phase1_WaterShooting::leaveToLevelScreen() {
-  engine::EngineContext::current()->director().replaceScene(levelscreen::scene());
+  Navigation::toActivitySelection();
 }
 
 // ---------------------------------------------------------------------------------------------

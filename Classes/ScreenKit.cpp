@@ -3,59 +3,17 @@
 #include "actions/DelayTime.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
-#include "particles/ParticleSystem.h"
-#include "skeleton/SkeletonAnimation.h"
 
 namespace ScreenKit {
 
 namespace {
 
-// The screens' particle node: holds the engine's particle system as its only child (when the
-// file loaded) and remembers the file and how often it was restarted. A missing or bad file
-// leaves an empty holder, so a screen never has to null-check.
-class ParticleHolder : public engine::Node {
- public:
-  static engine::RefPtr<ParticleHolder> create(const std::string& file) {
-    engine::RefPtr<ParticleHolder> node(new ParticleHolder);
-    node->file = file;
-    if (auto system = engine::ParticleSystem::create(file)) {
-      system->setPosition(0, 0);
-      node->addChild(system);
-      node->system = system.get();
-    }
-    return node;
-  }
-  std::string className() const override { return "ParticleSystem"; }
-
-  std::string file;
-  engine::ParticleSystem* system = nullptr;  // owned as the child
-  int restarts = 0;
-};
-
-// The screens' skeleton node: the engine's skeleton as its only child, and the animation it was
-// started with.
-class SkeletonHolder : public engine::Node {
- public:
-  static engine::RefPtr<SkeletonHolder> create(const std::string& json, const std::string& atlas,
-                                               const std::string& animation, bool loop) {
-    engine::RefPtr<SkeletonHolder> node(new SkeletonHolder);
-    node->animation = animation;
-    if (auto skeleton = engine::SkeletonAnimation::createWithFile(json, atlas, 1.0f)) {
-      skeleton->setToSetupPose();
-      skeleton->setAnimation(0, animation, loop);
-      node->addChild(skeleton);
-    }
-    return node;
-  }
-  std::string className() const override { return "SkeletonAnimation"; }
-
-  std::string animation;
-};
-
 const std::string& emptyText() {
   static const std::string empty;
   return empty;
 }
+
+bool hasArea(const engine::Rect& box) { return box.size.width > 0.0f && box.size.height > 0.0f; }
 
 }  // namespace
 
@@ -89,45 +47,60 @@ bool hits(const engine::Node* node, engine::Vec2 pointInParent) {
   return box.containsPoint(pointInParent);
 }
 
-engine::RefPtr<engine::Node> makeParticle(const std::string& plistFile) {
-  return ParticleHolder::create(plistFile);
+engine::RefPtr<ParticleNode> makeParticle(const std::string& plistFile) {
+  return ParticleNode::create(plistFile);
 }
 
-void particleStop(engine::Node* particle) {
-  auto* p = dynamic_cast<ParticleHolder*>(particle);
-  if (p && p->system) p->system->stopSystem();
+void particleStop(ParticleNode* particle) {
+  if (particle) particle->stop();
 }
 
-void particleRestart(engine::Node* particle) {
-  auto* p = dynamic_cast<ParticleHolder*>(particle);
-  if (!p) return;
-  ++p->restarts;
-  if (p->system) p->system->resetSystem();
+void particleRestart(ParticleNode* particle) {
+  if (particle) particle->restart();
 }
 
 bool particleIsActive(const engine::Node* particle) {
-  auto* p = dynamic_cast<const ParticleHolder*>(particle);
-  return p && p->system && p->system->isActive();
+  auto* p = dynamic_cast<const ParticleNode*>(particle);
+  return p && p->isActive();
 }
 
 int particleRestarts(const engine::Node* particle) {
-  auto* p = dynamic_cast<const ParticleHolder*>(particle);
-  return p ? p->restarts : 0;
+  auto* p = dynamic_cast<const ParticleNode*>(particle);
+  return p ? p->restarts() : 0;
 }
 
 const std::string& particleFile(const engine::Node* particle) {
-  auto* p = dynamic_cast<const ParticleHolder*>(particle);
-  return p ? p->file : emptyText();
+  auto* p = dynamic_cast<const ParticleNode*>(particle);
+  return p ? p->file() : emptyText();
 }
 
-engine::RefPtr<engine::Node> makeSkeleton(const std::string& jsonFile, const std::string& atlasFile,
+engine::RefPtr<SkeletonNode> makeSkeleton(const std::string& jsonFile, const std::string& atlasFile,
                                           const std::string& animation, bool loop) {
-  return SkeletonHolder::create(jsonFile, atlasFile, animation, loop);
+  return SkeletonNode::create(jsonFile, atlasFile, animation, loop);
 }
 
 const std::string& skeletonAnimation(const engine::Node* skeleton) {
-  auto* s = dynamic_cast<const SkeletonHolder*>(skeleton);
-  return s ? s->animation : emptyText();
+  auto* s = dynamic_cast<const SkeletonNode*>(skeleton);
+  return s ? s->animation() : emptyText();
+}
+
+engine::Rect worldBox(const engine::Node* node) {
+  const engine::Rect box = node->boundingBox();
+  const engine::Node* parent = node->getParent();
+  return parent ? parent->nodeToWorldTransform().applyToRect(box) : box;
+}
+
+bool touches(const engine::Node* a, const engine::Node* b) {
+  if (!a || !b) return false;
+  const engine::Rect boxA = worldBox(a);
+  const engine::Rect boxB = worldBox(b);
+  return hasArea(boxA) && hasArea(boxB) && boxA.intersectsRect(boxB);
+}
+
+bool touchesRect(const engine::Node* node, const engine::Rect& rectInParent) {
+  if (!node) return false;
+  const engine::Rect box = node->boundingBox();
+  return hasArea(box) && box.intersectsRect(rectInParent);
 }
 
 }  // namespace ScreenKit

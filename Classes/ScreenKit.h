@@ -3,6 +3,8 @@
 #include <string>
 
 #include "GameState.h"
+#include "ParticleNode.h"
+#include "SkeletonNode.h"
 #include "actions/Action.h"
 #include "core/Geometry.h"
 #include "core/Ref.h"
@@ -53,10 +55,11 @@ inline bool isParked(const engine::Node* node) { return node->getPosition() == k
 bool hits(const engine::Node* node, engine::Vec2 pointInParent);
 
 // Particle and skeleton nodes as the screens use them (load by file, start, stop, restart;
-// skeletons with a looping animation). One place to adapt to the engine's nodes.
-engine::RefPtr<engine::Node> makeParticle(const std::string& plistFile);
-void particleStop(engine::Node* particle);
-void particleRestart(engine::Node* particle);
+// skeletons with a looping animation). The queries take any node and answer for particle or
+// skeleton nodes only (false, 0 or "" otherwise).
+engine::RefPtr<ParticleNode> makeParticle(const std::string& plistFile);
+void particleStop(ParticleNode* particle);
+void particleRestart(ParticleNode* particle);
 bool particleIsActive(const engine::Node* particle);
 // Restarts a particle once per call (also for a stopped one) and counts the restarts.
 int particleRestarts(const engine::Node* particle);
@@ -64,8 +67,17 @@ const std::string& particleFile(const engine::Node* particle);
 
 // Skeleton from its JSON and atlas at scale 1, set to the setup pose, playing `animation` on
 // track 0 (looping when `loop`).
-engine::RefPtr<engine::Node> makeSkeleton(const std::string& jsonFile, const std::string& atlasFile,
+engine::RefPtr<SkeletonNode> makeSkeleton(const std::string& jsonFile, const std::string& atlasFile,
                                           const std::string& animation, bool loop);
 const std::string& skeletonAnimation(const engine::Node* skeleton);
+
+// A node's bounding box in world space (its parent's box mapped through the parent's
+// transforms), so nodes of different parents can be compared.
+engine::Rect worldBox(const engine::Node* node);
+// Whether the bounding boxes of two nodes intersect, each taken in world space. Placeholders
+// (size 0) and null nodes never touch.
+bool touches(const engine::Node* a, const engine::Node* b);
+// Whether the node's world box intersects a rectangle of its parent's space.
+bool touchesRect(const engine::Node* node, const engine::Rect& rectInParent);
 
 }  // namespace ScreenKit

@@ -1,12 +1,12 @@
 #include "SettingPanel.h"
 
 #include "GameState.h"
+#include "Navigation.h"
 #include "ScreenKit.h"
 #include "actions/MoveTo.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "audio/AudioEngine.h"
-#include "levelscreen.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
 
@@ -131,9 +131,7 @@ void SettingPanel::Jelly_Effect(engine::MenuItem* item) {
                                engine::ScaleTo::create(kJellyStep, ScreenKit::baseScale())));
 }
 
-void SettingPanel::Transition() {
-  engine::EngineContext::current()->director().replaceScene(levelscreen::scene());
-}
+void SettingPanel::Transition() { Navigation::toActivitySelection(); }
 
 void SettingPanel::toggleMusic() {
   Music = Music == 1 ? 0 : 1;

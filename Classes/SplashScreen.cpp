@@ -1,9 +1,9 @@
 #include "SplashScreen.h"
 
 #include "GameState.h"
+#include "Navigation.h"
 #include "ScreenKit.h"
 #include "demoClass.h"
-#include "mainscreen.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
 #include "scene/Sprite.h"
@@ -33,7 +33,4 @@ bool SplashScreen::init() {
   return true;
 }
 
-void SplashScreen::RunMyScene() {
-  auto next = mainscreen::scene();
-  if (next) engine::EngineContext::current()->director().replaceScene(next);
-}
+void SplashScreen::RunMyScene() { Navigation::toMainScreen(); }

@@ -5,6 +5,7 @@
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "LanguageSelection.h"
+#include "Navigation.h"
 #include "ScreenKit.h"
 #include "actions/ActionEase.h"
 #include "actions/DelayTime.h"
@@ -16,80 +17,23 @@
 #include "actions/Sequence.h"
 #include "actions/Show.h"
 #include "demoClass.h"
-#include "mainscreen.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
 #include "scene/Sprite.h"
-
-// The build defines VELLAMOOR_HAS_<activity> for each activity class in the library.
-#ifdef VELLAMOOR_HAS_WATER_SHOOTING
-#include "Phase1_WaterShooting.h"
-#endif
-#ifdef VELLAMOOR_HAS_SPA
-#include "Phase2_SpaView.h"
-#endif
-#ifdef VELLAMOOR_HAS_MAKEUP
-#include "MakeUp_view.h"
-#endif
-#ifdef VELLAMOOR_HAS_DRESSUP
-#include "dressup_view.h"
-#endif
-#ifdef VELLAMOOR_HAS_NAIL_ART
-#include "NailArtView.h"
-#endif
-#ifdef VELLAMOOR_HAS_COOKING
-#include "KIDS_PANVIEW.h"
-#endif
 
 using ScreenKit::design;
 
 namespace {
 
-using SceneFactory = engine::RefPtr<engine::Scene> (*)();
-
 struct Activity {
   engine::Vec2 button;
   engine::Vec2 sparkle;
-  SceneFactory factory;  // null: not built yet, the button sparkles and starts nothing
 };
 
-template <class T>
-engine::RefPtr<engine::Scene> sceneOf() {
-  return T::scene();
-}
-
-// By button number 1..6.
-const Activity kActivities[levelscreen::kActivityCount] = {
-#ifdef VELLAMOOR_HAS_WATER_SHOOTING
-    {{323, 492}, {323, 492}, &sceneOf<Phase1_WaterShooting>},
-#else
-    {{323, 492}, {323, 492}, nullptr},
-#endif
-#ifdef VELLAMOOR_HAS_SPA
-    {{534, 504}, {534, 504}, &sceneOf<Phase2_SpaView>},
-#else
-    {{534, 504}, {534, 504}, nullptr},
-#endif
-#ifdef VELLAMOOR_HAS_MAKEUP
-    {{737, 484}, {737, 484}, &sceneOf<MakeUp_view>},
-#else
-    {{737, 484}, {737, 484}, nullptr},
-#endif
-#ifdef VELLAMOOR_HAS_DRESSUP
-    {{313, 229}, {313, 229}, &sceneOf<dressup_view>},
-#else
-    {{313, 229}, {313, 229}, nullptr},
-#endif
-#ifdef VELLAMOOR_HAS_NAIL_ART
-    {{532, 228}, {527, 228}, &sceneOf<NailArtView>},
-#else
-    {{532, 228}, {527, 228}, nullptr},
-#endif
-#ifdef VELLAMOOR_HAS_COOKING
-    {{739, 229}, {739, 234}, &sceneOf<KIDS_PANVIEW>},
-#else
-    {{739, 229}, {739, 234}, nullptr},
-#endif
+// By button number 1..6; Navigation knows which scene each number starts.
+constexpr Activity kActivities[levelscreen::kActivityCount] = {
+    {{323, 492}, {323, 492}}, {{534, 504}, {534, 504}}, {{737, 484}, {737, 484}},
+    {{313, 229}, {313, 229}}, {{532, 228}, {527, 228}}, {{739, 229}, {739, 234}},
 };
 
 struct Flower {
@@ -145,9 +89,7 @@ engine::RefPtr<engine::Scene> levelscreen::scene() {
   return scene;
 }
 
-bool levelscreen::isActivityAvailable(int button) {
-  return button >= 1 && button <= kActivityCount && kActivities[button - 1].factory != nullptr;
-}
+bool levelscreen::isActivityAvailable(int button) { return Navigation::isActivityBuilt(button); }
 
 bool levelscreen::init() {
   GoogleAnalytics::sendScreen("Vellamoor_LevelScreen");
@@ -246,21 +188,14 @@ void levelscreen::touchLanguage() {
 void levelscreen::touchHome() {
   context().audio().playEffect(kClickSound);
   ScreenKit::pulse(homeButton);
-  auto next = mainscreen::scene();
-  if (next) context().director().replaceScene(next);
+  Navigation::toMainScreen();
 }
 
 void levelscreen::touch_enable() { setTouchEnabled(true); }
 
 void levelscreen::scene_replace() {
-  if (!isActivityAvailable(choice)) {
-    if (choice >= 1 && choice <= kActivityCount)
-      engine::log("activity %d is not built yet", choice);
-    return;
-  }
-  demoClass::ZorPromotion_HideMoreButton();
-  auto next = kActivities[choice - 1].factory();
-  if (next) context().director().replaceScene(next);
+  if (isActivityAvailable(choice)) demoClass::ZorPromotion_HideMoreButton();
+  Navigation::startActivity(choice);
 }
 
 void levelscreen::keyBackClicked() {
@@ -271,7 +206,6 @@ void levelscreen::keyBackClicked() {
     Multi_Lang_Level = nullptr;
     return;
   }
-  auto next = mainscreen::scene();
-  if (next) context().director().replaceScene(next);
+  Navigation::toMainScreen();
   setKeypadEnabled(false);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ParticleNode.h"
 #include "core/Geometry.h"
 #include "core/Ref.h"
 #include "scene/Layer.h"
@@ -51,7 +52,7 @@ class levelscreen : public engine::Layer {
   engine::Node* frame = nullptr;
   std::array<engine::Node*, 4> flowers{};
   std::array<engine::Node*, kActivityCount> activityButtons{};
-  engine::Node* sparkle = nullptr;
+  ParticleNode* sparkle = nullptr;
   engine::Node* cloudLeft = nullptr;
   engine::Node* cloudRight = nullptr;
   engine::Node* languageButton = nullptr;

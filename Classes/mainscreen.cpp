@@ -4,6 +4,8 @@
 #include "GoogleAnalytics.h"
 #include "LanguageSelection.h"
 #include "LanguageTable.h"
+#include "Navigation.h"
+#include "NodeTable.h"
 #include "ScreenKit.h"
 #include "SoundAction.h"
 #include "actions/ActionEase.h"
@@ -19,7 +21,6 @@
 #include "actions/Spawn.h"
 #include "app/Application.h"
 #include "demoClass.h"
-#include "levelscreen.h"
 #include "platform/SettingsStore.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
@@ -29,42 +30,10 @@ using ScreenKit::design;
 
 namespace {
 
-constexpr const char* kClickSound = "other buttonNW.mp3";
 constexpr const char* kTitleVoice = "vellamoor.mp3";
 constexpr unsigned kHeartRestartRepeats = 2000;  // 2001 runs in all
 
-engine::EngineContext& context() { return *engine::EngineContext::current(); }
-
 }  // namespace
-
-enum class NodeKind { Sprite, Title, Particle, Skeleton };
-enum class NodeScale { Screen, Base, Zero };
-
-struct mainscreen::NodeRow {
-  engine::Node* mainscreen::*field;
-  NodeKind kind;
-  const char* file;  // image, particle file or skeleton JSON
-  const char* atlas;
-  const char* animation;
-  engine::Vec2 position;
-  NodeScale scale;
-  float factor;
-  int z;
-  bool startsStopped;
-};
-
-engine::RefPtr<mainscreen> mainscreen::create() {
-  engine::RefPtr<mainscreen> layer(new mainscreen);
-  return layer->init() ? layer : nullptr;
-}
-
-engine::RefPtr<engine::Scene> mainscreen::scene() {
-  auto layer = create();
-  if (!layer) return nullptr;
-  auto scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
 
 bool mainscreen::init() {
   GoogleAnalytics::sendScreen("Vellamoor_MainScreen");
@@ -88,139 +57,33 @@ bool mainscreen::init() {
 }
 
 void mainscreen::addNodes() {
-  static const NodeRow kBackground = {&mainscreen::background,
-                                      NodeKind::Sprite,
-                                      "mainscreen_I Pad Size.png",
-                                      nullptr,
-                                      nullptr,
-                                      {512, 384},
-                                      NodeScale::Screen,
-                                      1.0f,
-                                      0,
-                                      false};
-  static const NodeRow kOthers[] = {
-      {&mainscreen::titleSprite,
-       NodeKind::Title,
-       nullptr,
-       nullptr,
-       nullptr,
-       {523, 1100},
-       NodeScale::Screen,
-       1.0f,
-       1,
-       false},
-      {&mainscreen::titleStars,
-       NodeKind::Particle,
-       "silver_star.plist",
-       nullptr,
-       nullptr,
-       {529, 390},
-       NodeScale::Screen,
-       1.0f,
-       2,
-       true},
-      {&mainscreen::playButton,
-       NodeKind::Sprite,
-       "mainscreen_play.png",
-       nullptr,
-       nullptr,
-       {533, 92},
-       NodeScale::Zero,
-       0.0f,
-       1,
-       false},
-      {&mainscreen::soundButton,
-       NodeKind::Sprite,
-       "mainscreen_radio.png",
-       nullptr,
-       nullptr,
-       {1200, 177},
-       NodeScale::Screen,
-       1.0f,
-       0,
-       false},
-      {&mainscreen::languageButton,
-       NodeKind::Sprite,
-       "mainscreen_multi.png",
-       nullptr,
-       nullptr,
-       {63, 703},
-       NodeScale::Base,
-       1.0f,
-       0,
-       false},
-      {&mainscreen::girlLeft,
-       NodeKind::Skeleton,
-       "girls_1.json",
-       "girls_1.atlas",
-       "ideal3",
-       {224, -10},
-       NodeScale::Screen,
-       0.8f,
-       1,
-       false},
-      {&mainscreen::girlRight,
-       NodeKind::Skeleton,
-       "Girl_2.json",
-       "Girl_2.atlas",
-       "ideal_",
-       {898, -25},
-       NodeScale::Screen,
-       1.0f,
-       1,
-       false},
-      {&mainscreen::hearts,
-       NodeKind::Particle,
-       "HeartPartical3.plist",
-       nullptr,
-       nullptr,
-       {877, 360},
-       NodeScale::Screen,
-       1.0f,
-       2,
-       true},
+  using ScreenKit::kKeepAnchor;
+  using ScreenKit::kKeepTag;
+  using ScreenKit::NodeRow;
+  using ScreenKit::Scale;
+  // clang-format off
+  static const NodeRow<mainscreen> kBackground =
+      {&mainscreen::background, "mainscreen_I Pad Size.png", {512, 384}, Scale::Screen, 0};
+  // The title's picture is chosen by the language.
+  static const NodeRow<mainscreen> kTitle =
+      {&mainscreen::titleSprite, nullptr, {523, 1100}, Scale::Screen, 1, {}, {0.5f, 0.0f}};
+  static const NodeRow<mainscreen> kOthers[] = {
+      {&mainscreen::titleStars,     "silver_star.plist",    {529, 390},  Scale::Screen, 2, {}, kKeepAnchor, kKeepTag, 255, true, 1.0f, nullptr, true},
+      {&mainscreen::playButton,     "mainscreen_play.png",  {533, 92},   Scale::Zero,   1},
+      {&mainscreen::soundButton,    "mainscreen_radio.png", {1200, 177}, Scale::Screen, 0},
+      {&mainscreen::languageButton, "mainscreen_multi.png", {63, 703},   Scale::Base,   0},
+      {&mainscreen::girlLeft,       "girls_1.json",         {224, -10},  Scale::Screen, 1, {}, kKeepAnchor, kKeepTag, 255, true, 0.8f, "ideal3"},
+      {&mainscreen::girlRight,      "Girl_2.json",          {898, -25},  Scale::Screen, 1, {}, kKeepAnchor, kKeepTag, 255, true, 1.0f, "ideal_"},
+      {&mainscreen::hearts,         "HeartPartical3.plist", {877, 360},  Scale::Screen, 2, {}, kKeepAnchor, kKeepTag, 255, true, 1.0f, nullptr, true},
   };
-  addFromRow(kBackground);
+  // clang-format on
+  ScreenKit::buildNode(*this, kBackground);
   decideLanguage();
   // The spoken title: half a second in, cut after 2.2 s.
   runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                      SoundAction::create(kTitleVoice, 2.2f)));
-  for (const NodeRow& row : kOthers) addFromRow(row);
-}
-
-engine::Node* mainscreen::addFromRow(const NodeRow& row) {
-  engine::RefPtr<engine::Node> node;
-  switch (row.kind) {
-    case NodeKind::Sprite:
-      node = engine::Sprite::create(row.file);
-      break;
-    case NodeKind::Title:
-      node = engine::Sprite::create(LanguageTable::titleImageForGameId(LanguageID));
-      node->setAnchorPoint({0.5f, 0.0f});
-      break;
-    case NodeKind::Particle:
-      node = ScreenKit::makeParticle(row.file);
-      if (row.startsStopped) ScreenKit::particleStop(node.get());
-      break;
-    case NodeKind::Skeleton:
-      node = ScreenKit::makeSkeleton(row.file, row.atlas, row.animation, true);
-      break;
-  }
-  node->setPosition(design(row.position.x, row.position.y));
-  switch (row.scale) {
-    case NodeScale::Screen:
-      ScreenKit::setScreenScale(node.get(), row.factor);
-      break;
-    case NodeScale::Base:
-      ScreenKit::setBaseScale(node.get(), row.factor);
-      break;
-    case NodeScale::Zero:
-      node->setScale(0.0f);
-      break;
-  }
-  addChild(node, row.z);
-  this->*row.field = node.get();
-  return node.get();
+  ScreenKit::buildNode(*this, kTitle, LanguageTable::titleImageForGameId(LanguageID));
+  ScreenKit::buildNodes(*this, kOthers);
 }
 
 // Main-screen language: the stored pick, else the device language in the game's numbering.
@@ -277,18 +140,12 @@ void mainscreen::Button_Effects() {
 }
 
 void mainscreen::particle_active() {
-  static const NodeRow kSoundNotes = {&mainscreen::soundNotes,
-                                      NodeKind::Particle,
-                                      "sound.plist",
-                                      nullptr,
-                                      nullptr,
-                                      {728, 281},
-                                      NodeScale::Screen,
-                                      1.0f,
-                                      2,
-                                      false};
+  // clang-format off
+  static const ScreenKit::NodeRow<mainscreen> kSoundNotes =
+      {&mainscreen::soundNotes, "sound.plist", {728, 281}, ScreenKit::Scale::Screen, 2};
+  // clang-format on
   if (soundNotes) return;
-  addFromRow(kSoundNotes);
+  ScreenKit::buildNode(*this, kSoundNotes);
   engine::AudioEngine& audio = context().audio();
   if (Music == 1) {
     audio.setEffectsVolume(1.0f);
@@ -308,10 +165,7 @@ void mainscreen::active() { playActive = 1; }
 
 void mainscreen::sound_active() { soundActive = 1; }
 
-void mainscreen::next_action() {
-  auto next = levelscreen::scene();
-  if (next) context().director().replaceScene(next);
-}
+void mainscreen::next_action() { Navigation::toActivitySelection(); }
 
 void mainscreen::sound_action() {
   engine::AudioEngine& audio = context().audio();

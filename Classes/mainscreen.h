@@ -1,17 +1,14 @@
 #pragma once
 
-#include "core/Geometry.h"
-#include "core/Ref.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
+#include "ParticleNode.h"
+#include "Screen.h"
+#include "SkeletonNode.h"
+#include "scene/Sprite.h"
 
 // The title screen: a localized title that drops in and sways, play, the music switch, the
 // language button, two animated girls, sparkle and heart particles and the spoken title.
-class mainscreen : public engine::Layer {
+class mainscreen : public Screen<mainscreen> {
  public:
-  static engine::RefPtr<mainscreen> create();
-  static engine::RefPtr<engine::Scene> scene();
-
   // Timed operations.
   void Button_Effects();
   void particle_active();
@@ -42,33 +39,29 @@ class mainscreen : public engine::Layer {
 
   std::string className() const override { return "mainscreen"; }
 
-  // One row of the node table; `field` names the member the node is kept in.
-  struct NodeRow;
-
  private:
+  friend class Screen<mainscreen>;
   mainscreen() = default;
   bool init();
   void decideLanguage();
   void addNodes();
-  engine::Node* addFromRow(const NodeRow& row);
   void runEntryAnimations();
   void touchPlay();
   void touchLanguage();
   void touchTitle();
   void touchSound();
 
-  engine::Node* background = nullptr;
-  engine::Node* titleSprite = nullptr;
-  engine::Node* titleStars = nullptr;
-  engine::Node* playButton = nullptr;
-  engine::Node* soundButton = nullptr;
-  engine::Node* languageButton = nullptr;
-  engine::Node* girlLeft = nullptr;
-  engine::Node* girlRight = nullptr;
-  engine::Node* hearts = nullptr;
-  engine::Node* soundNotes = nullptr;
+  engine::Sprite* background = nullptr;
+  engine::Sprite* titleSprite = nullptr;
+  ParticleNode* titleStars = nullptr;
+  engine::Sprite* playButton = nullptr;
+  engine::Sprite* soundButton = nullptr;
+  engine::Sprite* languageButton = nullptr;
+  SkeletonNode* girlLeft = nullptr;
+  SkeletonNode* girlRight = nullptr;
+  ParticleNode* hearts = nullptr;
+  ParticleNode* soundNotes = nullptr;
   int titleActive = 0;
   int playActive = 0;
   int soundActive = 0;
-  engine::Vec2 touchPoint;
 };

@@ -1,0 +1,98 @@
+#include "Navigation.h"
+
+#include "core/Log.h"
+#include "levelscreen.h"
+#include "mainscreen.h"
+#include "scene/Director.h"
+#include "scene/EngineContext.h"
+#include "scene/TransitionMoveInR.h"
+
+// Each activity's screen header goes below its name.
+// 1 water shooting
+#include "Phase1_WaterShooting.h"
+// 2 spa
+// 3 makeup
+// 4 dress-up
+// 5 nail art
+// 6 cooking
+// party table
+
+namespace {
+
+struct Destination {
+  const char* name;
+  Navigation::SceneFactory factory;  // nullptr: not built yet
+};
+
+// Registering a screen is its #include above and its factory in its row here.
+// clang-format off
+constexpr Destination kActivities[Navigation::kActivityCount] = {
+    // 1 water shooting
+    {"Phase1_WaterShooting", &Phase1_WaterShooting::scene},
+    // 2 spa
+    {"Phase2_SpaView", nullptr},
+    // 3 makeup
+    {"MakeUp_view", nullptr},
+    // 4 dress-up
+    {"dressup_view", nullptr},
+    // 5 nail art
+    {"NailArtView", nullptr},
+    // 6 cooking
+    {"KIDS_PANVIEW", nullptr},
+};
+// party table
+constexpr Destination kPartyTable = {"KIDS_EATVIEW", nullptr};
+// clang-format on
+
+constexpr float kPartySlideSeconds = 1.0f;
+
+bool isActivity(int activity) { return activity >= 1 && activity <= Navigation::kActivityCount; }
+
+}  // namespace
+
+namespace Navigation {
+
+bool isActivityBuilt(int activity) {
+  return isActivity(activity) && kActivities[activity - 1].factory != nullptr;
+}
+
+bool startActivity(int activity) {
+  if (!isActivity(activity)) return false;
+  if (!isActivityBuilt(activity)) {
+    engine::log("activity %d is not built yet", activity);
+    return false;
+  }
+  const Destination& to = kActivities[activity - 1];
+  return replaceWith(to.factory, to.name);
+}
+
+bool toMainScreen() { return replaceWith(&mainscreen::scene, "mainscreen"); }
+
+bool toActivitySelection() { return replaceWith(&levelscreen::scene, "levelscreen"); }
+
+bool isPartyTableBuilt() { return kPartyTable.factory != nullptr; }
+
+bool toPartyTable() {
+  if (!isPartyTableBuilt()) {
+    engine::log("the party table is not built yet");
+    return false;
+  }
+  return replaceWith(kPartyTable.factory, kPartyTable.name, kPartySlideSeconds);
+}
+
+bool replaceWith(SceneFactory factory, const char* name, float slideSeconds) {
+  engine::RefPtr<engine::Scene> next = factory ? factory() : nullptr;
+  engine::EngineContext* context = engine::EngineContext::current();
+  if (!next || !context) {
+    engine::log("scene %s could not be built", name);
+    return false;
+  }
+  if (slideSeconds > 0.0f) {
+    context->director().replaceScene(engine::TransitionMoveInR::create(slideSeconds, next));
+  } else {
+    context->director().replaceScene(next);
+  }
+  return true;
+}
+
+}  // namespace Navigation
