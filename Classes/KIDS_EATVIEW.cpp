@@ -5,10 +5,16 @@
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "HintAnimation.h"
+#include "Navigation.h"
+#include "NodeTable.h"
+#include "Opacity.h"
+#include "ParticleNode.h"
 #include "ParticleSetup.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
+#include "SkeletonNode.h"
 #include "SoundAction.h"
+#include "Timeline.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"
@@ -16,20 +22,16 @@
 #include "actions/Hide.h"
 #include "actions/MoveTo.h"
 #include "actions/Place.h"
+#include "actions/ProgressFromTo.h"
 #include "actions/RepeatForever.h"
 #include "actions/RotateTo.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "actions/Show.h"
 #include "actions/Spawn.h"
-#include "audio/AudioEngine.h"
-#include "core/Log.h"
-#include "levelscreen.h"
 #include "platform/TextureCache.h"
-#include "render/ProgressFromTo.h"
-#include "render/ProgressTimer.h"
-#include "scene/Director.h"
 #include "scene/EngineContext.h"
+#include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 #include "skeleton/SkeletonAnimation.h"
 
@@ -37,6 +39,12 @@ using engine::RefPtr;
 using engine::Sprite;
 using engine::Vec2;
 using ScreenKit::design;
+using ScreenKit::kKeepAnchor;
+using ScreenKit::kKeepTag;
+using ScreenKit::kParkedPlace;
+using ScreenKit::local;
+using ScreenKit::NodeRow;
+using ScreenKit::Scale;
 
 namespace {
 
@@ -46,25 +54,10 @@ constexpr float kOpeningLock = 7.75f;
 constexpr float kIdleSeconds = 35.0f;
 constexpr float kAfterServingSeconds = 30.0f;
 constexpr float kSadRepeatSeconds = 7.0f;
-constexpr std::uint8_t kOffered = 255;
-constexpr std::uint8_t kUsed = 254;
-constexpr std::uint8_t kDimmed = 150;
 constexpr int kDragZ = 50;
 constexpr float kMouthSize = 5.0f;
 
 // ------------------------------------------------------------------------------- friends
-
-struct FriendFiles {
-  const char* json;
-  const char* atlas;
-  Vec2 position;
-  float scale;  // × POSX, × POSY
-};
-constexpr FriendFiles kFriendFiles[KIDS_EATVIEW::kFriends] = {
-    {"S_P_G_1.json", "S_P_G_1.atlas", {277, 231}, 0.4f},
-    {"S_P_G_2.json", "S_P_G_2.atlas", {540, 214}, 0.4f},
-    {"S_P_G_3.json", "S_P_G_3.atlas", {751, 253}, 0.5f},
-};
 
 // Serving geometry per friend, design points.
 struct Seat {
@@ -191,10 +184,6 @@ constexpr Vec2 kSyrupTarget{475, 393};
 
 // ------------------------------------------------------------------------------- helpers
 
-engine::AudioEngine& audio() { return engine::EngineContext::current()->audio(); }
-
-void effect(const char* file) { audio().playEffect(file, false); }
-
 // After `delay` s, the line `file` for `seconds`.
 RefPtr<engine::FiniteTimeAction> line(const char* file, float seconds, float delay = 0) {
   RefPtr<engine::FiniteTimeAction> sound = SoundAction::create(file, seconds);
@@ -226,36 +215,20 @@ engine::Rect target(Vec2 origin) {
   return {p.x, p.y, kMouthSize, kMouthSize};
 }
 
-RefPtr<Sprite> sprite(const char* image) {
-  RefPtr<Sprite> s = Sprite::create(image);
-  return s ? s : Sprite::create();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Building
 
-RefPtr<KIDS_EATVIEW> KIDS_EATVIEW::create() {
-  RefPtr<KIDS_EATVIEW> layer(new KIDS_EATVIEW());
-  if (!layer->init()) return nullptr;
-  return layer;
-}
-
-RefPtr<engine::Scene> KIDS_EATVIEW::scene() {
-  RefPtr<engine::Scene> scene = engine::Scene::create();
-  if (RefPtr<KIDS_EATVIEW> layer = create()) scene->addChild(layer);
-  return scene;
-}
-
 bool KIDS_EATVIEW::init() {
+  static constexpr SoundStep kOpeningLines[] = {
+      {0, "wow i am so happy to have my friends at my home.mp3", 3.52f},
+      {0, "hey my friends are here .mp3", 1.88f},
+      {0, "let me serve some refreshments .mp3", 2.35f},
+  };
   GoogleAnalytics::sendScreen(kScreenName);
   expState.fill(1);
-  RefPtr<SettingPanel> panel = SettingPanel::create();
-  RefPtr<ParticleSetup> bursts = ParticleSetup::create();
-  if (!panel || !bursts) return false;
-  addChild(panel, 500);
-  settingPanel = panel.get();
+  if (!addSettingPanel(500)) return false;
   setKeypadEnabled(true);
   for (HintAnimation*& hint : hintLayers) {
     RefPtr<HintAnimation> layer = HintAnimation::create();
@@ -263,13 +236,12 @@ bool KIDS_EATVIEW::init() {
     addChild(layer, 200);
     hint = layer.get();
   }
+  RefPtr<ParticleSetup> bursts = ParticleSetup::create();
+  if (!bursts) return false;
   addChild(bursts, 200);
   particleLayer = bursts.get();
   buildNodes();
-  runAction(
-      engine::Sequence::create(line("wow i am so happy to have my friends at my home.mp3", 3.52f),
-                               line("hey my friends are here .mp3", 1.88f),
-                               line("let me serve some refreshments .mp3", 2.35f)));
+  runAction(soundSequence(kOpeningLines));
   lockTouches(kOpeningLock);
   startIdleCycle();
   scheduleOnce(&KIDS_EATVIEW::sad_call, kIdleSeconds);
@@ -277,135 +249,89 @@ bool KIDS_EATVIEW::init() {
 }
 
 void KIDS_EATVIEW::buildNodes() {
-  enum class Scale { Screen, Base, One, Zero };
-  struct Row {
-    Sprite** field;
-    const char* image;
-    Vec2 position;  // design point, or local point inside `parent`
-    Scale scale;
-    Sprite** parent;  // null: the layer
-    int z;
-  };
-  auto add = [this](const Row& row) {
-    RefPtr<Sprite> s = sprite(row.image);
-    Node* parent = row.parent ? static_cast<Node*>(*row.parent) : this;
-    s->setPosition(row.parent ? row.position : design(row.position.x, row.position.y));
-    switch (row.scale) {
-      case Scale::Screen:
-        ScreenKit::setScreenScale(s.get());
-        break;
-      case Scale::Base:
-        ScreenKit::setBaseScale(s.get());
-        break;
-      case Scale::One:
-        break;
-      case Scale::Zero:
-        s->setScale(0);
-        break;
-    }
-    parent->addChild(s, row.z);
-    *row.field = s.get();
-  };
-  add({&background, "KIDS_EATING_VIEW_I pad Size.png", {512, 384}, Scale::Screen, nullptr, 0});
-  buildFriends();
+  using V = KIDS_EATVIEW;
+  constexpr float kCakeCrumbs = 0.8f;
   // clang-format off
-  const Row rows[] = {
-      {&table, "KIDS_EATING_VIEW_1 Table.png", {493, 202}, Scale::Screen, nullptr, 1},
-      {&tableShadow, "KIDS_EATING_VIEW_2 Table Shadow.png", {482, 156}, Scale::Screen, nullptr, 0},
-      {&jugShadow, "KIDS_EATING_VIEW_2 Jug Shadow.png", {311, 341}, Scale::Screen, nullptr, 2},
-      {&jug, "KIDS_EATING_VIEW_Jug-Liquid-1.png", {300, 373}, Scale::Screen, nullptr, 2},
-      {&pancakeDish, "KIDS_EATING_VIEW_PanCake Dish.png", {464, 336}, Scale::Screen, nullptr, 2},
+  static const NodeRow<V> kNodes[] = {
+      {&V::background, "KIDS_EATING_VIEW_I pad Size.png", {512, 384}, Scale::Screen, 0},
+      {{&V::friends, 0}, "S_P_G_1.json", {277, 231}, Scale::Screen, 1, {}, kKeepAnchor, kKeepTag, 255, true, 0.4f},
+      {{&V::friends, 1}, "S_P_G_2.json", {540, 214}, Scale::Screen, 1, {}, kKeepAnchor, kKeepTag, 255, true, 0.4f},
+      {{&V::friends, 2}, "S_P_G_3.json", {751, 253}, Scale::Screen, 1, {}, kKeepAnchor, kKeepTag, 255, true, 0.5f},
+      {&V::table, "KIDS_EATING_VIEW_1 Table.png", {493, 202}, Scale::Screen, 1},
+      {&V::tableShadow, "KIDS_EATING_VIEW_2 Table Shadow.png", {482, 156}, Scale::Screen, 0},
+      {&V::jugShadow, "KIDS_EATING_VIEW_2 Jug Shadow.png", {311, 341}, Scale::Screen, 2},
+      {&V::jug, "KIDS_EATING_VIEW_Jug-Liquid-1.png", {300, 373}, Scale::Screen, 2},
+      {&V::pancakeDish, "KIDS_EATING_VIEW_PanCake Dish.png", {464, 336}, Scale::Screen, 2},
+      {{&V::dishPancakes, 0}, "KIDS_EATING_VIEW_Pan Cake on Dish.png", {461, 336}, Scale::Base, 2},
+      {{&V::dishPancakes, 1}, "KIDS_EATING_VIEW_Pan Cake on Dish.png", {461, 348}, Scale::Base, 2},
+      {{&V::dishPancakes, 2}, "KIDS_EATING_VIEW_Pan Cake on Dish.png", {461, 360}, Scale::Base, 2},
+      {{&V::dishPancakes, 3}, "KIDS_EATING_VIEW_Pan Cake on Dish.png", {461, 372}, Scale::Base, 2},
+      {{&V::pancakeSyrups, 0}, "KIDS_EATING_VIEW_PANSYRUP_1.png", local(60, 47), Scale::Unit, 1, {&V::dishPancakes, 0}, kKeepAnchor, kKeepTag, 255, false},
+      {{&V::pancakeSyrups, 1}, "KIDS_EATING_VIEW_PANSYRUP_1.png", local(60, 47), Scale::Unit, 1, {&V::dishPancakes, 1}, kKeepAnchor, kKeepTag, 255, false},
+      {{&V::pancakeSyrups, 2}, "KIDS_EATING_VIEW_PANSYRUP_1.png", local(60, 47), Scale::Unit, 1, {&V::dishPancakes, 2}, kKeepAnchor, kKeepTag, 255, false},
+      {{&V::pancakeSyrups, 3}, "KIDS_EATING_VIEW_PANSYRUP_1.png", local(60, 47), Scale::Unit, 1, {&V::dishPancakes, 3}, kKeepAnchor, kKeepTag, 255, false},
+      {&V::syrupBottleShadow, "KIDS_EATING_VIEW_Syrup BottleShadow.png", {607, 323}, Scale::Screen, 2},
+      {&V::syrupBottle, "KIDS_EATING_VIEW_Syrup Bottle.png", {603, 357}, Scale::Screen, 2},
+      {{&V::glasses, 0}, "KIDS_EATING_VIEW_Use_Glass.png", {207, 435}, Scale::Screen, 2},
+      {{&V::glassShadows, 0}, "KIDS_EATING_VIEW_Use_Glass_Shadow.png", {224, 403}, Scale::Screen, 1},
+      {{&V::glasses, 1}, "KIDS_EATING_VIEW_Use_Glass.png", {464, 468}, Scale::Screen, 2},
+      {{&V::glassShadows, 1}, "KIDS_EATING_VIEW_Use_Glass_Shadow.png", {480, 438}, Scale::Screen, 1},
+      {{&V::glasses, 2}, "KIDS_EATING_VIEW_Use_Glass.png", {779, 428}, Scale::Screen, 2},
+      {{&V::glassShadows, 2}, "KIDS_EATING_VIEW_Use_Glass_Shadow.png", {797, 398}, Scale::Screen, 1},
+      {&V::snackBowl, "KIDS_EATING_VIEW_1 Bowl Front.png", {710, 333}, Scale::Screen, 5},
+      {&V::snackBowlBack, "KIDS_EATING_VIEW_2 Bowl Back.png", local(55, 41), Scale::Unit, -2, &V::snackBowl},
+      {&V::snackBowlShadow, "KIDS_EATING_VIEW_3 Bowl Shadow.png", local(68, 31), Scale::Unit, -3, &V::snackBowl},
+      {{&V::popcornPieces, 0}, "KIDS_EATING_VIEW_popcorn.png", local(32, 38), Scale::Unit, -1, &V::snackBowl},
+      {{&V::popcornPieces, 1}, "KIDS_EATING_VIEW_popcorn.png", local(44, 27), Scale::Unit, -1, &V::snackBowl},
+      {{&V::popcornPieces, 2}, "KIDS_EATING_VIEW_popcorn.png", local(73, 29), Scale::Unit, -1, &V::snackBowl},
+      {{&V::popcornPieces, 3}, "KIDS_EATING_VIEW_popcorn.png", local(82, 39), Scale::Unit, -1, &V::snackBowl},
+      {{&V::popcornPieces, 4}, "KIDS_EATING_VIEW_popcorn.png", local(83, 48), Scale::Unit, -1, &V::snackBowl},
+      {{&V::popcornPieces, 5}, "KIDS_EATING_VIEW_popcorn.png", local(56, 51), Scale::Unit, -1, &V::snackBowl},
+      {{&V::popcornPieces, 6}, "KIDS_EATING_VIEW_popcorn.png", local(30, 50), Scale::Unit, -1, &V::snackBowl},
+      {{&V::popcornPieces, 7}, "KIDS_EATING_VIEW_popcorn.png", local(44, 42), Scale::Unit, -1, &V::snackBowl},
+      {{&V::popcornPieces, 8}, "KIDS_EATING_VIEW_popcorn.png", local(80, 45), Scale::Unit, -1, &V::snackBowl},
+      {{&V::popcornPieces, 9}, "KIDS_EATING_VIEW_popcorn.png", local(73, 51), Scale::Unit, -1, &V::snackBowl},
+      {&V::popcornInHand, "KIDS_EATING_VIEW_popcorn.png", kParkedPlace, Scale::Base, 60},
+      {{&V::juiceStreams, 0}, "KIDS_EATING_VIEW_STream.png", {245, 506}, Scale::Zero, 1, {}, {1, 1}},
+      {{&V::juiceStreams, 1}, "KIDS_EATING_VIEW_STream.png", {508, 538}, Scale::Zero, 1, {}, {1, 1}},
+      {{&V::juiceStreams, 2}, "KIDS_EATING_VIEW_STream.png", {822, 498}, Scale::Zero, 1, {}, {1, 1}},
+      {&V::jugInHand, "KIDS_EATING_VIEW_Jug-1.png", kParkedPlace, Scale::Screen, 50},
+      {&V::syrupDrop, "KIDS_EATING_VIEW_Syrup Drop.png", {468, 424}, Scale::Zero, 51, {}, {0.8f, 0.9f}},
+      {{&V::eatingParticles, 0}, "eating.plist", {281, 523}, Scale::Base, 10000, {}, kKeepAnchor, kKeepTag, 255, true, 1.0f, nullptr, true},
+      {{&V::eatingParticles, 1}, "eating.plist", {544, 523}, Scale::Base, 10000, {}, kKeepAnchor, kKeepTag, 255, true, 1.0f, nullptr, true},
+      {{&V::eatingParticles, 2}, "eating.plist", {755, 527}, Scale::Base, 10000, {}, kKeepAnchor, kKeepTag, 255, true, 1.0f, nullptr, true},
+      {{&V::cakeEatingParticles, 0}, "eating copy.plist", {281, 523}, Scale::Base, 10000, {}, kKeepAnchor, kKeepTag, 255, true, kCakeCrumbs, nullptr, true},
+      {{&V::cakeEatingParticles, 1}, "eating copy.plist", {544, 523}, Scale::Base, 10000, {}, kKeepAnchor, kKeepTag, 255, true, kCakeCrumbs, nullptr, true},
+      {{&V::cakeEatingParticles, 2}, "eating copy.plist", {755, 527}, Scale::Base, 10000, {}, kKeepAnchor, kKeepTag, 255, true, kCakeCrumbs, nullptr, true},
   };
   // clang-format on
-  for (const Row& row : rows) add(row);
-  for (int p = 0; p < kPancakes; ++p) {
-    add({&dishPancakes[p], "KIDS_EATING_VIEW_Pan Cake on Dish.png", kPancakePlaces[p], Scale::Base,
-         nullptr, 2});
-    add({&pancakeSyrups[p],
-         "KIDS_EATING_VIEW_PANSYRUP_1.png",
-         {60, 47},
-         Scale::One,
-         &dishPancakes[p],
-         1});
-    pancakeSyrups[p]->setVisible(false);
-    pancakeHomes[p] = dishPancakes[p]->getPosition();
-  }
-  add({&syrupBottleShadow,
-       "KIDS_EATING_VIEW_Syrup BottleShadow.png",
-       {607, 323},
-       Scale::Screen,
-       nullptr,
-       2});
-  add({&syrupBottle, "KIDS_EATING_VIEW_Syrup Bottle.png", {603, 357}, Scale::Screen, nullptr, 2});
-  for (int k = 0; k < kGlasses; ++k) {
-    add({&glasses[k], "KIDS_EATING_VIEW_Use_Glass.png", kGlassPlaces[k].glass, Scale::Screen,
-         nullptr, 2});
-    add({&glassShadows[k], "KIDS_EATING_VIEW_Use_Glass_Shadow.png", kGlassPlaces[k].shadow,
-         Scale::Screen, nullptr, 1});
-    glassHomes[k] = glasses[k]->getPosition();
-  }
+  ScreenKit::buildNodes(*this, kNodes);
+  for (int k = 0; k < kGlasses; ++k) glassHomes[k] = glasses[k]->getPosition();
+  for (int p = 0; p < kPancakes; ++p) pancakeHomes[p] = dishPancakes[p]->getPosition();
   buildGlassJuice();
-  add({&snackBowl, "KIDS_EATING_VIEW_1 Bowl Front.png", {710, 333}, Scale::Screen, nullptr, 5});
-  add({&snackBowlBack, "KIDS_EATING_VIEW_2 Bowl Back.png", {55, 41}, Scale::One, &snackBowl, -2});
-  add({&snackBowlShadow,
-       "KIDS_EATING_VIEW_3 Bowl Shadow.png",
-       {68, 31},
-       Scale::One,
-       &snackBowl,
-       -3});
-  buildPopcornPieces();
-  add({&popcornInHand, "KIDS_EATING_VIEW_popcorn.png", {0, 0}, Scale::Base, nullptr, 60});
-  ScreenKit::park(popcornInHand);
-  for (int k = 0; k < kGlasses; ++k) {
-    static constexpr Vec2 kStreams[kGlasses] = {{245, 506}, {508, 538}, {822, 498}};
-    add({&juiceStreams[k], "KIDS_EATING_VIEW_STream.png", kStreams[k], Scale::Zero, nullptr, 1});
-    juiceStreams[k]->setAnchorPoint({1, 1});
-  }
-  add({&jugInHand, "KIDS_EATING_VIEW_Jug-1.png", {0, 0}, Scale::Screen, nullptr, 50});
-  ScreenKit::park(jugInHand);
-  add({&syrupDrop, "KIDS_EATING_VIEW_Syrup Drop.png", {468, 424}, Scale::Zero, nullptr, 51});
-  syrupDrop->setAnchorPoint({0.8f, 0.9f});
-  for (int k = 0; k < kFriends; ++k) {
-    const Vec2 at = design(kSeats[k].mouth.x, kSeats[k].mouth.y);
-    const struct {
-      engine::Node** field;
-      const char* file;
-      float scale;
-    } systems[] = {{&eatingParticles[k], "eating.plist", 1.0f},
-                   {&cakeEatingParticles[k], "eating copy.plist", 0.8f}};
-    for (const auto& system : systems) {
-      RefPtr<engine::Node> node = ScreenKit::makeParticle(system.file);
-      node->setPosition(at);
-      ScreenKit::setBaseScale(node.get(), system.scale);
-      addChild(node, 10000);
-      ScreenKit::particleStop(node.get());
-      *system.field = node.get();
-    }
-  }
+  setUpFriends();
 }
 
-void KIDS_EATVIEW::buildFriends() {
+engine::SkeletonAnimation* KIDS_EATVIEW::getFriend(int index) const {
+  return friends[index] ? friends[index]->skeleton() : nullptr;
+}
+
+// A friend whose files did not load stays an empty node; the servings still work.
+void KIDS_EATVIEW::setUpFriends() {
   for (int k = 0; k < kFriends; ++k) {
-    const FriendFiles& files = kFriendFiles[k];
-    RefPtr<engine::SkeletonAnimation> skeleton =
-        engine::SkeletonAnimation::createWithFile(files.json, files.atlas);
-    // A friend whose files do not load is left out; the table and the servings still work.
+    engine::SkeletonAnimation* skeleton = getFriend(k);
     if (!skeleton) continue;
-    skeleton->setPosition(design(files.position.x, files.position.y));
-    skeleton->setScaleX(files.scale * POSX());
-    skeleton->setScaleY(files.scale * POSY());
     skeleton->setToSetupPose();
     skeleton->setTimeScale(1);
     skeleton->setDebugBones(false);
-    addChild(skeleton, 1);
-    friends[k] = skeleton.get();
   }
 }
 
 void KIDS_EATVIEW::buildGlassJuice() {
   for (int k = 0; k < kGlasses; ++k) {
     RefPtr<engine::ProgressTimer> bar =
-        engine::ProgressTimer::create(sprite("KIDS_EATING_VIEW_Glass-Juice.png"));
+        engine::ProgressTimer::create(Sprite::create("KIDS_EATING_VIEW_Glass-Juice.png"));
+    if (!bar) continue;
     bar->setType(engine::ProgressTimer::Type::Bar);
     bar->setMidpoint({0, 0});
     bar->setBarChangeRate({0, 1});
@@ -416,15 +342,6 @@ void KIDS_EATVIEW::buildGlassJuice() {
   }
 }
 
-void KIDS_EATVIEW::buildPopcornPieces() {
-  for (int i = 0; i < kPopcornPieces; ++i) {
-    RefPtr<Sprite> piece = sprite("KIDS_EATING_VIEW_popcorn.png");
-    piece->setPosition(kPopcornPlaces[i]);
-    snackBowl->addChild(piece, -1);
-    popcornPieces[i] = piece.get();
-  }
-}
-
 void KIDS_EATVIEW::startIdleCycle() {
   RandomeEXP();
   RandomeEXP1();
@@ -432,14 +349,6 @@ void KIDS_EATVIEW::startIdleCycle() {
   schedule(&KIDS_EATVIEW::RandomeEXP, 0);
   schedule(&KIDS_EATVIEW::RandomeEXP1, 0);
   schedule(&KIDS_EATVIEW::RandomeEXP2, 0);
-}
-
-void KIDS_EATVIEW::lockTouches(float seconds) {
-  ScreenKit::lockTouches(this, seconds, &KIDS_EATVIEW::StartTouchEnable);
-}
-
-void KIDS_EATVIEW::StartTouchEnable() {
-  if (!finished) setTouchEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -456,9 +365,9 @@ void KIDS_EATVIEW::idleCheck(int k) {
   static constexpr Op kFinish[kFriends] = {&KIDS_EATVIEW::exp_finish, &KIDS_EATVIEW::exp_finish1,
                                            &KIDS_EATVIEW::exp_finish2};
   if (sadMode || expBusy[k]) return;
-  if (friends[k]) {
-    friends[k]->clearTrack(0);
-    friends[k]->setToSetupPose();
+  if (engine::SkeletonAnimation* f = getFriend(k)) {
+    f->clearTrack(0);
+    f->setToSetupPose();
   }
   queueIdleSequence(k, expState[k]);
   expBusy[k] = true;
@@ -468,14 +377,14 @@ void KIDS_EATVIEW::idleCheck(int k) {
 
 void KIDS_EATVIEW::queueIdleSequence(int k, int state) {
   for (const IdlePart& part : idleSequence(k, state)) {
-    engine::SkeletonAnimation* f = friends[part.friendIndex];
+    engine::SkeletonAnimation* f = getFriend(part.friendIndex);
     if (f && part.clearFirst) f->clearTrack(0);
     queue(part.friendIndex, part.names.data(), part.names.size());
   }
 }
 
 void KIDS_EATVIEW::queue(int k, const char* const* names, std::size_t count) {
-  engine::SkeletonAnimation* f = friends[k];
+  engine::SkeletonAnimation* f = getFriend(k);
   if (!f) return;
   for (std::size_t i = 0; i < count; ++i) f->addAnimation(0, names[i], false);
 }
@@ -498,7 +407,6 @@ void KIDS_EATVIEW::sad_call() {
   scheduleOnce(&KIDS_EATVIEW::sadEXP, 0.5f);
   scheduleOnce(&KIDS_EATVIEW::sadEXP2, 1.0f);
   for (int k = 0; k < kFriends; ++k) {
-    if (!friends[k]) continue;
     friends[k]->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::DelayTime::create(kSadRepeatSeconds),
                                  engine::CallFunc::create([this, k] { queueSad(k); }))));
@@ -507,27 +415,23 @@ void KIDS_EATVIEW::sad_call() {
 
 void KIDS_EATVIEW::leaveSadMode() {
   sadMode = false;
-  for (engine::SkeletonAnimation* f : friends) {
-    if (f) f->setToSetupPose();
+  for (int k = 0; k < kFriends; ++k) {
+    if (engine::SkeletonAnimation* f = getFriend(k)) f->setToSetupPose();
   }
   scheduleallexp();
-  for (engine::SkeletonAnimation* f : friends) {
-    if (f) f->stopAllActions();
-  }
+  for (SkeletonNode* f : friends) f->stopAllActions();
   // Sad sequences still waiting to start would make a friend sad again after the touch.
   unschedule(&KIDS_EATVIEW::sadEXP);
   unschedule(&KIDS_EATVIEW::sadEXP2);
 }
 
 void KIDS_EATVIEW::scheduleallexp() {
-  for (engine::SkeletonAnimation* f : friends) {
-    if (f) f->clearTrack(0);
-  }
+  for (SkeletonNode* f : friends) f->clearTrack(0);
   startIdleCycle();
 }
 
 void KIDS_EATVIEW::react(int k, Serving serving) {
-  engine::SkeletonAnimation* f = friends[k];
+  engine::SkeletonAnimation* f = getFriend(k);
   if (!f) return;
   f->setToSetupPose();
   f->clearTrack(0);
@@ -544,60 +448,48 @@ void KIDS_EATVIEW::servedFriend() {
 }
 
 void KIDS_EATVIEW::randaprisetion() {
-  const Praise& praise = kPraise[engine::EngineContext::current()->random().next() % 7];
-  if (praise.line) effect(praise.line);
-  scheduleOnce(&KIDS_EATVIEW::StartTouchEnable, praise.unlockAfter);
+  const Praise& praise = kPraise[context().random().next() % 7];
+  if (praise.line) playEffect(praise.line);
+  // Once the closing has begun, touches stay off.
+  if (!finished) lockTouches(praise.unlockAfter);
 }
 
-void KIDS_EATVIEW::eattingparticle() { ScreenKit::particleRestart(eatingParticles[0]); }
-void KIDS_EATVIEW::eattingparticle1() { ScreenKit::particleRestart(eatingParticles[1]); }
-void KIDS_EATVIEW::eattingparticle2() { ScreenKit::particleRestart(eatingParticles[2]); }
-void KIDS_EATVIEW::eattingparticlepan() { ScreenKit::particleRestart(cakeEatingParticles[0]); }
-void KIDS_EATVIEW::eattingparticle1pan() { ScreenKit::particleRestart(cakeEatingParticles[1]); }
-void KIDS_EATVIEW::eattingparticle2pan() { ScreenKit::particleRestart(cakeEatingParticles[2]); }
+void KIDS_EATVIEW::eattingparticle() { eatingParticles[0]->restart(); }
+void KIDS_EATVIEW::eattingparticle1() { eatingParticles[1]->restart(); }
+void KIDS_EATVIEW::eattingparticle2() { eatingParticles[2]->restart(); }
+void KIDS_EATVIEW::eattingparticlepan() { cakeEatingParticles[0]->restart(); }
+void KIDS_EATVIEW::eattingparticle1pan() { cakeEatingParticles[1]->restart(); }
+void KIDS_EATVIEW::eattingparticle2pan() { cakeEatingParticles[2]->restart(); }
 
 // ---------------------------------------------------------------------------------------------
 // Touches
 
 void KIDS_EATVIEW::touchesBegan(const engine::TouchSet& touches) {
-  if (touches.empty()) return;
+  if (!recordTouch(touches)) return;
   unschedule(&KIDS_EATVIEW::sad_call);
   if (sadMode) leaveSadMode();
-  touchPoint = convertTouchToNodeSpace(touches.front());
-  if (jug->getOpacity() == kOffered && ScreenKit::hits(jug, touchPoint)) pickUpJug();
+  if (Opacity::isOffered(jug) && ScreenKit::hits(jug, touchPoint)) pickUpJug();
   for (int k = 0; k < kGlasses; ++k) {
     if (glassFull[k] && ScreenKit::hits(glasses[k], touchPoint)) pickUpGlass(k);
   }
-  if (snackBowl->getOpacity() == kOffered && snackBowlTouched()) pickUpPopcorn();
+  if (Opacity::isOffered(snackBowl) && snackBowlTouched()) pickUpPopcorn();
   const int p = topPancake();
   if (p >= 0 && ScreenKit::hits(dishPancakes[p], touchPoint)) pickUpPancake(p);
-  if (syrupBottle->getOpacity() == kOffered && ScreenKit::hits(syrupBottle, touchPoint)) {
-    pickUpSyrup();
-  }
+  if (Opacity::isOffered(syrupBottle) && ScreenKit::hits(syrupBottle, touchPoint)) pickUpSyrup();
 }
 
 void KIDS_EATVIEW::touchesMoved(const engine::TouchSet& touches) {
-  if (touches.empty()) return;
-  touchPoint = convertTouchToNodeSpace(touches.front());
+  if (!recordTouch(touches)) return;
   moveDrags();
   if (drinksDone) requestCompletionCheck(2.1f);
 }
 
 void KIDS_EATVIEW::touchesEnded(const engine::TouchSet& touches) {
-  if (touches.empty()) return;
-  const Vec2 raw = touches.front()->getLocation();
-  const std::string rule(44, '=');
-  engine::log("%s", rule.c_str());
-  engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", raw.x, raw.y);
-  engine::log("%s", rule.c_str());
+  if (!recordTouch(touches)) return;
+  logTouchEnd(touches);
   settingPanel->SettingPenalShow();
   scheduleOnce(&KIDS_EATVIEW::sad_call, kIdleSeconds);
   releaseDrags();
-}
-
-void KIDS_EATVIEW::keyBackClicked() {
-  audio().stopAllEffects();
-  engine::EngineContext::current()->director().replaceScene(levelscreen::scene());
 }
 
 bool KIDS_EATVIEW::snackBowlTouched() const {
@@ -671,9 +563,9 @@ void KIDS_EATVIEW::releaseDrags() {
 void KIDS_EATVIEW::pickUpJug() {
   if (!saidJugLine) {
     saidJugLine = true;
-    effect("let me pour in the glass .mp3");
+    playEffect("let me pour in the glass .mp3");
   }
-  effect(kTap);
+  playEffect(kTap);
   reorderChild(jugInHand, kDragZ);
   jugInHand->setPosition(touchPoint);
   dragJug = true;
@@ -719,7 +611,7 @@ void KIDS_EATVIEW::checkglassctr() {
     showPicture(jugInHand, picture);
     return;
   }
-  jug->setOpacity(kDimmed);
+  Opacity::dim(jug);
   jug->stopAllActions();
   jugShadow->stopAllActions();
   jugEmpty = true;
@@ -737,7 +629,7 @@ void KIDS_EATVIEW::releaseJug() {
 }
 
 void KIDS_EATVIEW::pickUpGlass(int k) {
-  effect("GLASS TAKE.mp3");
+  playEffect("GLASS TAKE.mp3");
   dragGlass[k] = true;
   glassShadows[k]->setVisible(false);
   reorderChild(glasses[k], kDragZ);
@@ -776,9 +668,9 @@ void KIDS_EATVIEW::releaseGlass(int k) {
 void KIDS_EATVIEW::pickUpPopcorn() {
   if (!saidPopcornLine) {
     saidPopcornLine = true;
-    effect("aww you wish to have the pop corn .mp3");
+    playEffect("aww you wish to have the pop corn .mp3");
   }
-  effect(kTap);
+  playEffect(kTap);
   snackBowl->stopAllActions();
   snackBowl->setScale(ScreenKit::baseScale());
   popcornInHand->setScale(ScreenKit::baseScale());
@@ -809,8 +701,8 @@ void KIDS_EATVIEW::popdownctr() {
   ++popcornEaten;
   popcornPieces[kPopcornPieces - popcornEaten]->setOpacity(0);
   if (popcornEaten < kPopcornPieces) return;
-  snackBowl->setOpacity(kDimmed);
-  snackBowlBack->setOpacity(kDimmed);
+  Opacity::dim(snackBowl);
+  Opacity::dim(snackBowlBack);
   snackBowl->stopAllActions();
   particleLayer->ResetParticle(false, design(709, 340), 0.5f);
   popcornDone = true;
@@ -832,9 +724,9 @@ void KIDS_EATVIEW::releasePopcorn() {
 void KIDS_EATVIEW::pickUpPancake(int p) {
   if (p == kPancakes - 1 && !saidPancakeLine) {
     saidPancakeLine = true;
-    effect("let me have the pan cake .mp3");
+    playEffect("let me have the pan cake .mp3");
   }
-  effect(kTap);
+  playEffect(kTap);
   dragDishPancake[p] = true;
   reorderChild(dishPancakes[p], kDragZ);
   dishPancakes[p]->stopAllActions();
@@ -861,10 +753,10 @@ void KIDS_EATVIEW::eatPancake(int p, int f) {
   scheduleOnce(&KIDS_EATVIEW::randaprisetion, 0.5f);
   react(f, Serving::Food);
   if (pancakesServed < kPancakes) {
-    syrupBottle->setOpacity(kOffered);
+    Opacity::offer(syrupBottle);
     return;
   }
-  syrupBottle->setOpacity(kDimmed);
+  Opacity::dim(syrupBottle);
   syrupBottle->stopAllActions();
   syrupBottleShadow->stopAllActions();
   pancakesDone = true;
@@ -880,9 +772,9 @@ void KIDS_EATVIEW::releasePancake(int p) {
 void KIDS_EATVIEW::pickUpSyrup() {
   if (!saidSyrupLine) {
     saidSyrupLine = true;
-    effect("let me add some souce on it .mp3");
+    playEffect("let me add some souce on it .mp3");
   }
-  effect(kTap);
+  playEffect(kTap);
   dragSyrup = true;
   syrupBottle->stopAllActions();
   syrupBottleShadow->stopAllActions();
@@ -917,7 +809,7 @@ void KIDS_EATVIEW::pourSyrup() {
       engine::DelayTime::create(1.0f), engine::Show::create(), engine::DelayTime::create(0.5f),
       frames({"KIDS_EATING_VIEW_PANSYRUP_2.png"}, 0.2f)));
   lockTouches(3.0f);
-  syrupBottle->setOpacity(kUsed);
+  Opacity::use(syrupBottle);
   particleLayer->ResetParticle(false, design(462, 347), 2.0f);
 }
 
@@ -941,7 +833,7 @@ void KIDS_EATVIEW::levelCMPT() {
   finished = true;
   // Touches stay off: the last serving's pending unlock must not bring them back.
   setTouchEnabled(false);
-  unschedule(&KIDS_EATVIEW::StartTouchEnable);
+  cancelTouchUnlock();
   // The celebration stops every effect when it fires on the next tick; the lines, scheduled
   // after it for the same tick, start once it has. A step burst still pending would keep its
   // later time (and fire as this celebration), so it is dropped first.
@@ -956,6 +848,4 @@ void KIDS_EATVIEW::closingLines() {
                                      line("thank you for coming .mp3", 1.62f)));
 }
 
-void KIDS_EATVIEW::redirectLevelScreen() {
-  engine::EngineContext::current()->director().replaceScene(levelscreen::scene());
-}
+void KIDS_EATVIEW::redirectLevelScreen() { Navigation::toActivitySelection(); }

@@ -2,10 +2,8 @@
 
 #include <array>
 
+#include "Screen.h"
 #include "core/Geometry.h"
-#include "core/Ref.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
 
 namespace engine {
 class ProgressTimer;
@@ -13,27 +11,24 @@ class SkeletonAnimation;
 class Sprite;
 }  // namespace engine
 class HintAnimation;
+class ParticleNode;
 class ParticleSetup;
-class SettingPanel;
+class SkeletonNode;
 
 // The party table: three friends behind the table are served juice (a jug poured into three
 // glasses), popcorn (ten handfuls) and four pancakes (topmost first, optionally with syrup), in
 // any order and to any friend. Idle expression cycles run while nobody touches; after a long
 // pause the friends turn sad. When all three are served, the closing lines and a celebration
 // play and the game returns to the activity selection screen.
-class KIDS_EATVIEW : public engine::Layer {
+class KIDS_EATVIEW : public Screen<KIDS_EATVIEW> {
  public:
   static constexpr int kFriends = 3;
   static constexpr int kGlasses = 3;
   static constexpr int kPancakes = 4;
   static constexpr int kPopcornPieces = 10;
 
-  // Null when the layer cannot be built.
-  static engine::RefPtr<KIDS_EATVIEW> create();
-  static engine::RefPtr<engine::Scene> scene();
-
-  // Timed operations, run from the scheduler by name.
-  void StartTouchEnable();
+  // Timed operations, run from the scheduler by name (the touch lock's unlockTouches() ends
+  // every lock).
   void RandomeEXP();
   void RandomeEXP1();
   void RandomeEXP2();
@@ -60,11 +55,12 @@ class KIDS_EATVIEW : public engine::Layer {
   void touchesBegan(const engine::TouchSet& touches) override;
   void touchesMoved(const engine::TouchSet& touches) override;
   void touchesEnded(const engine::TouchSet& touches) override;
-  void keyBackClicked() override;
 
   // What the scene shows, for tests, benchmarks and the headless runner (index 0 = friend,
   // glass or pancake 1).
-  engine::SkeletonAnimation* getFriend(int index) const { return friends[index]; }
+  // The friend's skeleton; null when its files did not load.
+  engine::SkeletonAnimation* getFriend(int index) const;
+  SkeletonNode* getFriendNode(int index) const { return friends[index]; }
   engine::Sprite* getJug() const { return jug; }
   engine::Sprite* getJugInHand() const { return jugInHand; }
   engine::Sprite* getGlass(int index) const { return glasses[index]; }
@@ -79,11 +75,10 @@ class KIDS_EATVIEW : public engine::Layer {
   engine::Sprite* getPancakeSyrup(int index) const { return pancakeSyrups[index]; }
   engine::Sprite* getSyrupBottle() const { return syrupBottle; }
   engine::Sprite* getSyrupDrop() const { return syrupDrop; }
-  engine::Node* getEatingParticle(int index) const { return eatingParticles[index]; }
-  engine::Node* getCakeEatingParticle(int index) const { return cakeEatingParticles[index]; }
+  ParticleNode* getEatingParticle(int index) const { return eatingParticles[index]; }
+  ParticleNode* getCakeEatingParticle(int index) const { return cakeEatingParticles[index]; }
   HintAnimation* getHintLayer(int index) const { return hintLayers[index]; }
   ParticleSetup* getParticleLayer() const { return particleLayer; }
-  SettingPanel* getSettingPanel() const { return settingPanel; }
   int getJugPours() const { return jugPours; }
   int getPopcornEaten() const { return popcornEaten; }
   int getPancakesServed() const { return pancakesServed; }
@@ -96,7 +91,6 @@ class KIDS_EATVIEW : public engine::Layer {
   bool isExpBusy(int index) const { return expBusy[index]; }
   int getExpState(int index) const { return expState[index]; }
   bool isFinished() const { return finished; }
-  engine::Vec2 getTouchPoint() const { return touchPoint; }
 
   std::string className() const override { return "KIDS_EATVIEW"; }
 
@@ -104,14 +98,13 @@ class KIDS_EATVIEW : public engine::Layer {
   enum class Serving { Juice, Food };
   using Op = void (KIDS_EATVIEW::*)();
 
+  friend class Screen<KIDS_EATVIEW>;
   KIDS_EATVIEW() = default;
   bool init();
   void buildNodes();
   void buildGlassJuice();
-  void buildPopcornPieces();
-  void buildFriends();
+  void setUpFriends();
   void startIdleCycle();
-  void lockTouches(float seconds);
 
   // Idle expressions and reactions.
   void idleCheck(int k);
@@ -150,11 +143,10 @@ class KIDS_EATVIEW : public engine::Layer {
   void requestCompletionCheck(float delay);
   void closingLines();
 
-  SettingPanel* settingPanel = nullptr;
   std::array<HintAnimation*, 3> hintLayers{};
   ParticleSetup* particleLayer = nullptr;
   engine::Sprite* background = nullptr;
-  std::array<engine::SkeletonAnimation*, kFriends> friends{};
+  std::array<SkeletonNode*, kFriends> friends{};
   engine::Sprite* table = nullptr;
   engine::Sprite* tableShadow = nullptr;
   engine::Sprite* jugShadow = nullptr;
@@ -175,12 +167,11 @@ class KIDS_EATVIEW : public engine::Layer {
   std::array<engine::Sprite*, kGlasses> juiceStreams{};
   engine::Sprite* jugInHand = nullptr;
   engine::Sprite* syrupDrop = nullptr;
-  std::array<engine::Node*, kFriends> eatingParticles{};
-  std::array<engine::Node*, kFriends> cakeEatingParticles{};
+  std::array<ParticleNode*, kFriends> eatingParticles{};
+  std::array<ParticleNode*, kFriends> cakeEatingParticles{};
   std::array<engine::Vec2, kGlasses> glassHomes{};
   std::array<engine::Vec2, kPancakes> pancakeHomes{};
 
-  engine::Vec2 touchPoint;
   bool dragJug = false;
   std::array<bool, kGlasses> dragGlass{};
   bool dragPopcorn = false;

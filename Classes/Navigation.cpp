@@ -16,6 +16,7 @@
 // 5 nail art
 // 6 cooking
 // party table
+#include "KIDS_EATVIEW.h"
 
 namespace {
 
@@ -41,10 +42,13 @@ constexpr Destination kActivities[Navigation::kActivityCount] = {
     {"KIDS_PANVIEW", nullptr},
 };
 // party table
-constexpr Destination kPartyTable = {"KIDS_EATVIEW", nullptr};
+constexpr Destination kPartyTable = {"KIDS_EATVIEW", &KIDS_EATVIEW::scene};
 // clang-format on
 
 constexpr float kPartySlideSeconds = 1.0f;
+
+// Through a reference, so that a filled constant row does not read as an always-true test.
+bool isBuilt(const Destination& to) { return to.factory != nullptr; }
 
 bool isActivity(int activity) { return activity >= 1 && activity <= Navigation::kActivityCount; }
 
@@ -70,7 +74,7 @@ bool toMainScreen() { return replaceWith(&mainscreen::scene, "mainscreen"); }
 
 bool toActivitySelection() { return replaceWith(&levelscreen::scene, "levelscreen"); }
 
-bool isPartyTableBuilt() { return kPartyTable.factory != nullptr; }
+bool isPartyTableBuilt() { return isBuilt(kPartyTable); }
 
 bool toPartyTable() {
   if (!isPartyTableBuilt()) {

@@ -17,16 +17,16 @@
 #include "actions/FadeOut.h"
 #include "actions/MoveTo.h"
 #include "actions/Place.h"
+#include "actions/ProgressFromTo.h"
 #include "actions/RepeatForever.h"
 #include "actions/RotateTo.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
 #include "audio/AudioEngine.h"
-#include "render/ProgressFromTo.h"
-#include "render/ProgressTimer.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
+#include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 
 using engine::RefPtr;

@@ -5,9 +5,9 @@
 #include "GameState.h"
 #include "ParticleNode.h"
 #include "SkeletonNode.h"
-#include "actions/Action.h"
 #include "core/Geometry.h"
 #include "core/Ref.h"
+#include "scene/Action.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "actions/Action.h"
+#include "scene/Action.h"
 
 // Plays a sound effect for a fixed slot inside an action sequence: the effect starts when the
 // action starts and is stopped when the action ends (slot over, sequence moved on, the node's

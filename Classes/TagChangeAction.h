@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/Action.h"
+#include "scene/Action.h"
 
 // Sets the tag of the node that runs it, at the moment a sequence reaches it (duration 0).
 class TagChangeAction : public engine::ActionInterval {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <span>
 
-#include "actions/Action.h"
 #include "core/Ref.h"
+#include "scene/Action.h"
 
 // Timed operations as data: {delay, operation} rows scheduled once on the layer.
 //

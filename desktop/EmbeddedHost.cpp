@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "DesktopPaths.h"
+#include "GameEntry.h"
 #include "HostLauncher.h"
-#include "demoClass.h"
 #include "jni/JniHelper.h"
 
 #ifndef VELLAMOOR_BUILD_HOST_JAR
@@ -46,7 +46,7 @@ std::string EmbeddedHost::jarPath() {
 std::string EmbeddedHost::gameLibraryPath() {
   // Any function of the game library tells where the dynamic linker found it.
   Dl_info info{};
-  const auto* inGame = reinterpret_cast<const void*>(&demoClass::ClearCache);
+  const auto* inGame = reinterpret_cast<const void*>(&vellamoor::GameEntry::process);
   if (dladdr(inGame, &info) == 0 || !info.dli_fname) return {};
   std::error_code ec;
   const fs::path path = fs::canonical(info.dli_fname, ec);

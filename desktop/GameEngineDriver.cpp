@@ -4,11 +4,9 @@
 
 #include "GameEntry.h"
 #include "GameObserver.h"
-#include "GoogleAnalytics.h"
 #include "HostCallbacks.h"
 #include "SdlAudioEngine.h"
 #include "audio/RecordingAudioEngine.h"
-#include "demoClass.h"
 #include "input/TouchDispatcher.h"
 #include "platform/FileUtils.h"
 #include "platform/SettingsStore.h"
@@ -111,17 +109,19 @@ void GameEngineDriver::hookObservers() {
   context_->files().setMissingFileObserver([this](const std::string& file) {
     if (observer_) observer_->missingAsset(file);
   });
-  demoClass::setObserver([this](const std::string& method, const std::string& argument) {
-    if (observer_) observer_->hostCall(method, argument, takesArgument(method));
-  });
-  GoogleAnalytics::setObserver([this](const std::string& method, const std::string& argument) {
-    if (observer_) observer_->analytics(method, argument);
-  });
+  vellamoor::GameEntry::observeHostCalls(
+      [this](const std::string& method, const std::string& argument) {
+        if (observer_) observer_->hostCall(method, argument, takesArgument(method));
+      });
+  vellamoor::GameEntry::observeAnalytics(
+      [this](const std::string& method, const std::string& argument) {
+        if (observer_) observer_->analytics(method, argument);
+      });
 }
 
 void GameEngineDriver::unhookObservers() {
-  demoClass::setObserver({});
-  GoogleAnalytics::setObserver({});
+  vellamoor::GameEntry::observeHostCalls({});
+  vellamoor::GameEntry::observeAnalytics({});
 }
 
 bool GameEngineDriver::init(int widthPixels, int heightPixels) {

@@ -1,7 +1,9 @@
 #include "GameEntry.h"
 
 #include "AppDelegate.h"
+#include "GoogleAnalytics.h"
 #include "core/Log.h"
+#include "demoClass.h"
 #include "platform/NotificationCenter.h"
 #include "render/SceneRenderer.h"
 #include "scene/Director.h"
@@ -18,6 +20,14 @@ GameEntry::~GameEntry() { shutdown(); }
 GameEntry& GameEntry::process() {
   static GameEntry game;
   return game;
+}
+
+void GameEntry::observeHostCalls(HostCallObserver observer) {
+  demoClass::setObserver(std::move(observer));
+}
+
+void GameEntry::observeAnalytics(HostCallObserver observer) {
+  GoogleAnalytics::setObserver(std::move(observer));
 }
 
 void GameEntry::configure(Options options) {

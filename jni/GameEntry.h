@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,13 @@ class GameEntry {
 
   // The game the JNI natives drive (one per loaded library).
   static GameEntry& process();
+
+  // Called after each game call that reached the host (Java method name, string argument or ""),
+  // and after each analytics call; the headless runner logs them. Empty: none.
+  using HostCallObserver =
+      std::function<void(const std::string& method, const std::string& argument)>;
+  static void observeHostCalls(HostCallObserver observer);
+  static void observeAnalytics(HostCallObserver observer);
 
   // Before the first init: where the engine context made by init finds its files and plays.
   void configure(Options options);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "actions/Action.h"
 #include "actions/DelayTime.h"
+#include "scene/Action.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "actions/Action.h"
+#include "scene/Action.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "actions/Action.h"
+#include "scene/Action.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/Action.h"
 #include "actions/ActionList.h"
+#include "scene/Action.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/Action.h"
 #include "core/Color.h"
+#include "scene/Action.h"
 
 namespace engine {
 

@@ -2,12 +2,12 @@
 
 #include <cassert>
 
+#include "core/CompositeOp.h"
 #include "core/Log.h"
 #include "particles/EmbeddedTexture.h"
 #include "particles/ParticlePlistReader.h"
 #include "platform/FileUtils.h"
 #include "platform/TextureCache.h"
-#include "render/PixmanCanvas.h"
 #include "scene/EngineContext.h"
 
 namespace engine {
@@ -68,7 +68,7 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
   if (!config) return nullptr;
   // A pair the renderer cannot compose would be a programming error there; files are outside
   // data, so they fall back to normal blending here.
-  if (!PixmanCanvas::isSupported(ParticleEmitter::blendFuncFor(*config))) {
+  if (!isSupported(ParticleEmitter::blendFuncFor(*config))) {
     engine::log("Particles: \"%s\": blend %u/%u is not supported, drawing 770/771",
                 plistFile.c_str(), config->blendFuncSource, config->blendFuncDestination);
     config->blendFuncSource = gl::SRC_ALPHA;

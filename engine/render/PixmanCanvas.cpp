@@ -115,12 +115,6 @@ pixman_image_t* PixmanCanvas::colorMask(Color4B color, bool perChannel) {
   return colorMask_;
 }
 
-bool PixmanCanvas::isSupported(BlendFunc blend) { return compositeOpFor(blend).has_value(); }
-
-bool PixmanCanvas::isSupportedAlphaOnly(BlendFunc blend) {
-  return alphaOnlyCompositeOpFor(blend).has_value();
-}
-
 void PixmanCanvas::syncFrame() {
   // Every caller is about to change the target's pixels.
   target_.pixelsChanged();

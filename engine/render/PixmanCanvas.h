@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/Canvas.h"
+#include "core/CompositeOp.h"
 #include "render/BilinearQuadRasterizer.h"
 #include "render/ClipStack.h"
-#include "render/CompositeOp.h"
 #include "render/PixelTransform.h"
 #include "render/PixmanImageCache.h"
 #include "render/PolygonRasterizer.h"
@@ -48,11 +48,6 @@ class PixmanCanvas : public Canvas {
   void settle();
   Image& target() const { return target_; }
   int clipDepth() const { return clips_.depth(); }
-
-  // Whether a GL factor pair has a compositing operator (normal, or alpha-only writing). Drawing
-  // an unsupported pair is a programming error: it asserts, and release builds draw "over".
-  static bool isSupported(BlendFunc blend);
-  static bool isSupportedAlphaOnly(BlendFunc blend);
 
  private:
   // How a source picture lands on the surface.

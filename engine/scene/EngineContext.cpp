@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "actions/ActionManager.h"
 #include "audio/RecordingAudioEngine.h"
 #include "input/KeypadDispatcher.h"
 #include "input/TouchDispatcher.h"
@@ -10,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextureCache.h"
+#include "scene/ActionManager.h"
 #include "scene/Director.h"
 #include "scene/Scheduler.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-#include "actions/Action.h"
-#include "actions/ActionManager.h"
 #include "input/Touch.h"
+#include "scene/Action.h"
+#include "scene/ActionManager.h"
 #include "scene/EngineContext.h"
 #include "scene/Scheduler.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "actions/ActionManager.h"
+#include "scene/ActionManager.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <cassert>
 
+#include "core/CompositeOp.h"
 #include "core/Log.h"
 #include "platform/FileUtils.h"
 #include "platform/TextureCache.h"
-#include "render/PixmanCanvas.h"
 #include "scene/EngineContext.h"
 #include "skeleton/SkeletonDataCache.h"
 #include "skeleton/SkeletonJson.h"
@@ -37,7 +37,7 @@ std::string folderOf(const std::string& file) {
 void useSupportedBlends(SkeletonData& data) {
   int replaced = 0;
   for (SlotData& slot : data.slots) {
-    if (PixmanCanvas::isSupported(Skeleton::blendFunc(slot.blend))) continue;
+    if (isSupported(Skeleton::blendFunc(slot.blend))) continue;
     slot.blend = SlotBlend::Normal;
     ++replaced;
   }

@@ -9,11 +9,13 @@
 #include "GameTest.h"
 #include "HintAnimation.h"
 #include "KIDS_EATVIEW.h"
+#include "ParticleNode.h"
 #include "ParticleSetup.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
+#include "SkeletonNode.h"
 #include "levelscreen.h"
-#include "render/ProgressTimer.h"
+#include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 #include "skeleton/SkeletonAnimation.h"
 
@@ -146,8 +148,8 @@ TEST_F(KIDS_EATVIEWTest, BuildsTheTableWithThreeFriendsInTheirSetupPose) {
   };
   const Case friends[] = {{{277, 231}, 0.4f}, {{540, 214}, 0.4f}, {{751, 253}, 0.5f}};
   for (int k = 0; k < 3; ++k) {
-    engine::SkeletonAnimation* f = view->getFriend(k);
-    ASSERT_NE(f, nullptr) << k;
+    ASSERT_NE(view->getFriend(k), nullptr) << k;
+    const SkeletonNode* f = view->getFriendNode(k);
     EXPECT_EQ(f->getPosition(), friends[k].position) << k;
     EXPECT_FLOAT_EQ(f->getScaleX(), friends[k].scale) << k;
     EXPECT_EQ(f->getZOrder(), 1);
@@ -161,7 +163,8 @@ TEST_F(KIDS_EATVIEWTest, BuildsTheTableWithThreeFriendsInTheirSetupPose) {
   EXPECT_FLOAT_EQ(view->getJuiceStream(0)->getScaleX(), 0);
   EXPECT_FLOAT_EQ(view->getGlassJuice(1)->getPercentage(), 0);
   EXPECT_EQ(view->getGlassJuice(1)->getParent(), view->getGlass(1));
-  EXPECT_FALSE(ScreenKit::particleIsActive(view->getEatingParticle(0)));
+  EXPECT_FALSE(view->getEatingParticle(0)->isActive());
+  EXPECT_EQ(view->getFriend(0)->state().current(0)->animation->name, "idle_stand_iblink");
   for (const engine::testing::LogEntry& entry : logEntries()) {
     if (entry.tag.empty()) ADD_FAILURE() << entry.line;  // analytics writes its own tagged lines
   }
@@ -350,8 +353,8 @@ TEST_F(KIDS_EATVIEWTest, TenHandfulsEmptyAndDimTheBowl) {
 TEST_F(KIDS_EATVIEWTest, AHandfulRestartsTheEatingCrumbsTwice) {
   ready();
   eatPopcorn(1);
-  EXPECT_EQ(ScreenKit::particleRestarts(view->getEatingParticle(1)), 2);
-  EXPECT_EQ(ScreenKit::particleRestarts(view->getEatingParticle(0)), 0);
+  EXPECT_EQ(view->getEatingParticle(1)->restarts(), 2);
+  EXPECT_EQ(view->getEatingParticle(0)->restarts(), 0);
 }
 
 TEST_F(KIDS_EATVIEWTest, TheBowlsTouchRectangleCountsAsTheBowl) {
@@ -500,7 +503,7 @@ TEST_F(KIDS_EATVIEWTest, ATouchEndsTheSadCycleAndActsNormally) {
   press(0, centreOf(view->getJug()));
   EXPECT_FALSE(view->isSadMode());
   EXPECT_FALSE(view->getJug()->isVisible());  // picked up by the same touch
-  for (int f = 0; f < 3; ++f) EXPECT_EQ(view->getFriend(f)->numberOfRunningActions(), 0u);
+  for (int f = 0; f < 3; ++f) EXPECT_EQ(view->getFriendNode(f)->numberOfRunningActions(), 0u);
   release(0, kNowhere);
   advance(20);
   for (int f = 0; f < 3; ++f) {

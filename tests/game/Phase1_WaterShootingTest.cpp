@@ -20,8 +20,8 @@
 #include "ScreenKit.h"
 #include "SettingPanel.h"
 #include "levelscreen.h"
-#include "render/ProgressTimer.h"
 #include "render/Screenshot.h"
+#include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PixelFixtures.h"
+#include "core/CompositeOp.h"
 #include "render/PixmanCanvas.h"
 
 namespace engine {
@@ -74,7 +75,7 @@ TEST_P(BlendPairs, ChangeOnlyTheCoveredPixels) {
   const BlendCase& c = GetParam();
   Surface s(4, c.destination);
   const Image sprite = filledImage(2, 2, c.source);
-  ASSERT_TRUE(PixmanCanvas::isSupported(c.blend));
+  ASSERT_TRUE(isSupported(c.blend));
   s.canvas.drawImage(sprite, whole(sprite), AffineTransform::translation(1, 1), kWhite, c.blend);
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) {
@@ -90,10 +91,10 @@ INSTANTIATE_TEST_SUITE_P(PixmanCanvas, BlendPairs, ::testing::ValuesIn(kBlendCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PixmanCanvas, PairsWithoutAnOperatorAreReportedUnsupported) {
-  EXPECT_FALSE(PixmanCanvas::isSupported({gl::DST_COLOR, gl::ONE_MINUS_SRC_ALPHA}));
-  EXPECT_FALSE(PixmanCanvas::isSupported({gl::ONE_MINUS_DST_ALPHA, gl::ONE}));
-  EXPECT_FALSE(PixmanCanvas::isSupportedAlphaOnly({gl::ONE, gl::ONE_MINUS_SRC_ALPHA}));
-  EXPECT_TRUE(PixmanCanvas::isSupportedAlphaOnly({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA}));
+  EXPECT_FALSE(isSupported({gl::DST_COLOR, gl::ONE_MINUS_SRC_ALPHA}));
+  EXPECT_FALSE(isSupported({gl::ONE_MINUS_DST_ALPHA, gl::ONE}));
+  EXPECT_FALSE(isSupportedAlphaOnly({gl::ONE, gl::ONE_MINUS_SRC_ALPHA}));
+  EXPECT_TRUE(isSupportedAlphaOnly({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA}));
 }
 
 TEST(PixmanCanvasDeathTest, UnsupportedPairAssertsAndOtherwiseDrawsOver) {

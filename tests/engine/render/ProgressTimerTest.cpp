@@ -2,10 +2,10 @@
 
 #include "EngineTest.h"
 #include "PixelFixtures.h"
+#include "actions/ProgressFromTo.h"
+#include "actions/ProgressTo.h"
 #include "render/PixmanCanvas.h"
-#include "render/ProgressFromTo.h"
-#include "render/ProgressTimer.h"
-#include "render/ProgressTo.h"
+#include "scene/ProgressTimer.h"
 #include "scene/Scene.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include "EngineTest.h"
 #include "PixelFixtures.h"
 #include "render/SceneRenderer.h"
-#include "render/ScrollView.h"
 #include "scene/Scene.h"
+#include "scene/ScrollView.h"
 
 namespace engine {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "ActionProbe.h"
 #include "NodeOnSceneTest.h"
-#include "actions/ActionManager.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/MoveBy.h"
 #include "actions/Sequence.h"
+#include "scene/ActionManager.h"
 #include "scene/Scene.h"
 
 namespace engine {

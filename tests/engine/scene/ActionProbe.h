@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/Action.h"
+#include "scene/Action.h"
 
 namespace engine::testing {
 

@@ -1,8 +1,8 @@
-#include "render/ProgressTo.h"
+#include "actions/ProgressTo.h"
 
 #include <cassert>
 
-#include "render/ProgressTimer.h"
+#include "scene/ProgressTimer.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "render/ScrollView.h"
+#include "scene/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "render/ProgressTimer.h"
+#include "scene/ProgressTimer.h"
 
 #include <algorithm>
 #include <cmath>

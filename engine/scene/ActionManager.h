@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "actions/Action.h"
 #include "core/Ref.h"
+#include "scene/Action.h"
 
 namespace engine {
 

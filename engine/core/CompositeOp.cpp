@@ -1,4 +1,4 @@
-#include "render/CompositeOp.h"
+#include "core/CompositeOp.h"
 
 #include <span>
 

@@ -1,9 +1,9 @@
-#include "actions/ActionManager.h"
+#include "scene/ActionManager.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "actions/Action.h"
+#include "scene/Action.h"
 
 namespace engine {
 

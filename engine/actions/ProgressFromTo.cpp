@@ -1,8 +1,8 @@
-#include "render/ProgressFromTo.h"
+#include "actions/ProgressFromTo.h"
 
 #include <cassert>
 
-#include "render/ProgressTimer.h"
+#include "scene/ProgressTimer.h"
 
 namespace engine {
 
