@@ -6,6 +6,7 @@
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "LanguageTable.h"
+#include "SettingsKeys.h"
 #include "SplashScreen.h"
 #include "demoClass.h"
 #include "platform/SettingsStore.h"
@@ -57,9 +58,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   restoreLanguage();
 
   engine::SettingsStore& settings = context().settings();
-  settings.setFloatForKey("Scale_Ratio", 1.0f);
+  settings.setFloatForKey(SettingsKeys::kScaleRatio, 1.0f);
   settings.flush();
-  settings.setBoolForKey("Ad_Gravity_Bottom", true);
+  settings.setBoolForKey(SettingsKeys::kAdGravityBottom, true);
   settings.flush();
 
   demoClass::ZorPromotion_ShowHomeScreenPopup(false);
@@ -80,11 +81,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
 // LanguageID holds the stored id or the raw device index until the main screen decides.
 void AppDelegate::restoreLanguage() {
   engine::SettingsStore& settings = context().settings();
-  const bool stored = settings.getBoolForKey("IsLocalAppLanguage", false);
-  LanguageID = stored ? settings.getIntegerForKey("MyMultiLanguageID", 0) : getCurrentLanguage();
+  const bool stored = settings.getBoolForKey(SettingsKeys::kIsLocalAppLanguage, false);
+  LanguageID = stored ? settings.getIntegerForKey(SettingsKeys::kMyMultiLanguageID, 0)
+                      : getCurrentLanguage();
   demoClass::My_LanguageCodeIs(LanguageID);
   if (stored) {
-    LanguageID = settings.getIntegerForKey("MyMultiLanguageID", 0);
+    LanguageID = settings.getIntegerForKey(SettingsKeys::kMyMultiLanguageID, 0);
     demoClass::My_LanguageCodeIs(LanguageID);
   } else if (!LanguageTable::isLaunchKeptDeviceIndex(LanguageID)) {
     LanguageID = LanguageTable::kDeviceIndexUnknown;

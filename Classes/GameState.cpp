@@ -1,109 +1,111 @@
 #include "GameState.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
-constexpr int kNailPosition[6][2] = {{0, 0},     {434, 686}, {347, 707},
-                                     {272, 691}, {185, 594}, {558, 491}};
-constexpr float kNailScale[6] = {0.0f, 0.22f, 0.22f, 0.22f, 0.2f, 0.22f};
-constexpr int kNailRotation[6] = {0, 5, 0, 0, -8, 30};
+// Every initial value of the shared state, in one place.
+struct GameStateDefaults {
+  engine::Size screenSize{1024.0f, 768.0f};
+  float scaleingRatio = 1.0f;
+  float scalePixels = 100.0f;
 
-void resetNailLayout() {
-  for (auto& row : arryPostion) std::fill(std::begin(row), std::end(row), 0);
-  for (int finger = 1; finger <= 5; ++finger) {
-    arryPostion[finger][0] = kNailPosition[finger][0];
-    arryPostion[finger][1] = kNailPosition[finger][1];
-  }
-  std::fill(std::begin(arryScale), std::end(arryScale), 0.0f);
-  std::copy(std::begin(kNailScale), std::end(kNailScale), std::begin(arryScale));
-  std::copy(std::begin(kNailRotation), std::end(kNailRotation), std::begin(arryRotation));
-}
+  int music = 1;
+  int languageId = 13;
 
-// Fills the nail tables before any scene runs.
-[[maybe_unused]] const bool nailLayoutReady = (resetNailLayout(), true);
+  int whichPhase = 0;
+  bool multiLanguagePopupOpen = false;
+  LanguageSelection* lang = nullptr;
+  LanguageSelection* multiLangLevel = nullptr;
+  bool makeUp = false;
+
+  // Cleared together by resetOutfitState().
+  struct Outfit {
+    int hair = 0;
+    int hairBand = 0;
+    int earRing = 0;
+    int nackLess = 0;
+    int dress = 0;
+    int shose = 0;
+    int bag = 0;
+    int lance = 0;
+    int eyeShadow = 0;
+    int eyeLesh = 0;
+    int blusher = 0;
+    int lips = 0;
+    bool levelSettingPanel = false;
+    bool resetSettingPanel = false;
+    bool dressupLevelSettingPanel = false;
+    bool dressupResetSettingPanel = false;
+  } outfit;
+
+  int nailShape = 1;
+  int hand = 0;
+  int background = 0;
+  int whichNail = 0;
+  int nailPaint = 0;
+  int topApply = 0;
+  int stickerApply = 0;
+  int tatooApply = 0;
+  bool canMoveSticker = false;
+  // Rows 1..5: design (x, y) of the nail of finger 1..5; scale and rotation by finger.
+  int nailPosition[10][10] = {{0, 0}, {434, 686}, {347, 707}, {272, 691}, {185, 594}, {558, 491}};
+  float nailScale[10] = {0.0f, 0.22f, 0.22f, 0.22f, 0.2f, 0.22f};
+  int nailRotation[6] = {0, 5, 0, 0, -8, 30};
+
+  int whichPage = 1;
+  int pageNumber = 1;
+};
+
+constinit GameStateDefaults state;
 
 }  // namespace
 
-engine::Size My_ScreenSize{1024.0f, 768.0f};
-float ScaleingRatio = 1.0f;
-float ScalePixels = 100.0f;
+engine::Size& My_ScreenSize = state.screenSize;
+float& ScaleingRatio = state.scaleingRatio;
+float& ScalePixels = state.scalePixels;
 
-int Music = 1;
-int LanguageID = 13;
+int& Music = state.music;
+int& LanguageID = state.languageId;
 
-int Which_Phase = 0;
-bool isMultiLanguagePopupOpen = false;
-LanguageSelection* lang = nullptr;
-LanguageSelection* Multi_Lang_Level = nullptr;
-bool isMakeUp = false;
+int& Which_Phase = state.whichPhase;
+bool& isMultiLanguagePopupOpen = state.multiLanguagePopupOpen;
+LanguageSelection*& lang = state.lang;
+LanguageSelection*& Multi_Lang_Level = state.multiLangLevel;
+bool& isMakeUp = state.makeUp;
 
-int hair_var = 0;
-int hairBand_var = 0;
-int earRing_var = 0;
-int nackLess_var = 0;
-int dress_var = 0;
-int shose_var = 0;
-int bag_var = 0;
-int lance_var = 0;
-int eyeShadow_var = 0;
-int eyeLesh_var = 0;
-int blusher_var = 0;
-int lips_var = 0;
+int& hair_var = state.outfit.hair;
+int& hairBand_var = state.outfit.hairBand;
+int& earRing_var = state.outfit.earRing;
+int& nackLess_var = state.outfit.nackLess;
+int& dress_var = state.outfit.dress;
+int& shose_var = state.outfit.shose;
+int& bag_var = state.outfit.bag;
+int& lance_var = state.outfit.lance;
+int& eyeShadow_var = state.outfit.eyeShadow;
+int& eyeLesh_var = state.outfit.eyeLesh;
+int& blusher_var = state.outfit.blusher;
+int& lips_var = state.outfit.lips;
 
-bool islevelsettingpanal = false;
-bool isresetsettingpanal = false;
-bool isdressuplevelsettingpanal = false;
-bool isdressupresetsettingpanal = false;
+bool& islevelsettingpanal = state.outfit.levelSettingPanel;
+bool& isresetsettingpanal = state.outfit.resetSettingPanel;
+bool& isdressuplevelsettingpanal = state.outfit.dressupLevelSettingPanel;
+bool& isdressupresetsettingpanal = state.outfit.dressupResetSettingPanel;
 
-int nailShap_var = 1;
-int hand_var = 0;
-int bg_var = 0;
-int whichNail = 0;
-int isNailPaint = 0;
-int isTopApply = 0;
-int isStickerApply = 0;
-int isTatooApply = 0;
-bool CanMoveSticker = false;
-int arryPostion[10][10] = {};
-float arryScale[10] = {};
-int arryRotation[6] = {};
+int& nailShap_var = state.nailShape;
+int& hand_var = state.hand;
+int& bg_var = state.background;
+int& whichNail = state.whichNail;
+int& isNailPaint = state.nailPaint;
+int& isTopApply = state.topApply;
+int& isStickerApply = state.stickerApply;
+int& isTatooApply = state.tatooApply;
+bool& CanMoveSticker = state.canMoveSticker;
+int (&arryPostion)[10][10] = state.nailPosition;
+float (&arryScale)[10] = state.nailScale;
+int (&arryRotation)[6] = state.nailRotation;
 
-int Which_Page = 1;
-int pageno = 1;
+int& Which_Page = state.whichPage;
+int& pageno = state.pageNumber;
 
-void resetOutfitState() {
-  for (int* choice :
-       {&hair_var, &hairBand_var, &earRing_var, &nackLess_var, &dress_var, &shose_var, &bag_var,
-        &lance_var, &eyeShadow_var, &eyeLesh_var, &blusher_var, &lips_var}) {
-    *choice = 0;
-  }
-  islevelsettingpanal = false;
-  isresetsettingpanal = false;
-  isdressuplevelsettingpanal = false;
-  isdressupresetsettingpanal = false;
-}
+void resetOutfitState() { state.outfit = GameStateDefaults::Outfit{}; }
 
-void resetGameState() {
-  My_ScreenSize = {1024.0f, 768.0f};
-  ScaleingRatio = 1.0f;
-  ScalePixels = 100.0f;
-  Music = 1;
-  LanguageID = 13;
-  Which_Phase = 0;
-  isMultiLanguagePopupOpen = false;
-  lang = nullptr;
-  Multi_Lang_Level = nullptr;
-  isMakeUp = false;
-  resetOutfitState();
-  nailShap_var = 1;
-  hand_var = 0;
-  bg_var = 0;
-  whichNail = 0;
-  isNailPaint = isTopApply = isStickerApply = isTatooApply = 0;
-  CanMoveSticker = false;
-  resetNailLayout();
-  Which_Page = 1;
-  pageno = 1;
-}
+void resetGameState() { state = GameStateDefaults{}; }

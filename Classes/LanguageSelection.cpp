@@ -6,6 +6,7 @@
 #include "GoogleAnalytics.h"
 #include "Navigation.h"
 #include "ScreenKit.h"
+#include "SettingsKeys.h"
 #include "demoClass.h"
 #include "platform/SettingsStore.h"
 #include "scene/Director.h"
@@ -143,9 +144,9 @@ void LanguageSelection::pickLanguage(int id) {
   isMultiLanguagePopupOpen = false;
   LanguageID = id;
   engine::SettingsStore& settings = context().settings();
-  settings.setBoolForKey("IsLocalAppLanguage", true);
+  settings.setBoolForKey(SettingsKeys::kIsLocalAppLanguage, true);
   settings.flush();
-  settings.setIntegerForKey("MyMultiLanguageID", id);
+  settings.setIntegerForKey(SettingsKeys::kMyMultiLanguageID, id);
   settings.flush();
   setPosition(kClosedPosition);
   demoClass::My_LanguageCodeIs(id);

@@ -36,8 +36,12 @@ engine::RefPtr<engine::Node> makeOfKind(const NodeLook& look, const std::string&
       return engine::Menu::create();
     case NodeKind::MenuItem:
       return engine::MenuItemImage::create(file, file);
-    case NodeKind::Layer:
-      return engine::Layer::create();
+    case NodeKind::Layer: {
+      auto layer = engine::Layer::create();
+      if (look.size.width > 0.0f && look.size.height > 0.0f)
+        layer->setContentSize({look.size.width * POSX(), look.size.height * POSY()});
+      return layer;
+    }
   }
   return engine::Node::create();
 }

@@ -7,12 +7,11 @@
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "Navigation.h"
+#include "NodeTable.h"
 #include "ParticleSetup.h"
 #include "ScreenKit.h"
 #include "SettingPanel.h"
 #include "SoundAction.h"
-#include "actions/Animate.h"
-#include "actions/Animation.h"
 #include "actions/DelayTime.h"
 #include "actions/FadeOut.h"
 #include "actions/MoveTo.h"
@@ -33,6 +32,7 @@ using engine::RefPtr;
 using engine::Sprite;
 using engine::Vec2;
 using ScreenKit::design;
+using ScreenKit::Scale;
 
 namespace {
 
@@ -45,7 +45,6 @@ constexpr const char* kTimeOver = "the time is over .mp3";
 constexpr const char* kWonText = "winPopUp_You-Won-Text.png";
 constexpr const char* kLostText = "winPopUp_You-Lose-_Text.png";
 constexpr const char* kSprayFrame = "Phase1_WaterAnim%d.png";
-constexpr int kSprayFrames = 5;
 constexpr float kSpraySecondsPerFrame = 0.05f;
 constexpr float kRadToDeg = 57.29578f;
 constexpr int kOverlayZ = 100000;
@@ -58,9 +57,6 @@ constexpr unsigned kWinningScore = 99;  // more than this wins
 constexpr float kGameSeconds = 22.0f;
 constexpr float kClockDelay = 2.0f;
 constexpr float kClockSeconds = 20.0f;
-
-constexpr Vec2 kBackgroundPositions[Phase1_WaterShooting::kBackgroundCount] = {
-    {512, 539}, {505, 434}, {513, 342}, {513, 239}, {513, 156}, {88, 384}, {935, 384}, {512, 74}};
 
 // Voice lines of setAudio, by voiceLine.
 struct VoiceLine {
@@ -85,7 +81,6 @@ constexpr const char* kPraiseLines[] = {
     "good job .mp3",       "wow what an aim .mp3", "you are too good at that .mp3",
     "very weldone .mp3"};
 
-engine::AudioEngine& audio() { return engine::EngineContext::current()->audio(); }
 engine::Random& randomSource() { return engine::EngineContext::current()->random(); }
 
 std::string numbered(const char* pattern, int number) {
@@ -102,19 +97,13 @@ RefPtr<engine::ActionInterval> candyBounce() {
 }
 
 // A one-frame animation that swaps a sprite's picture together with its size.
-RefPtr<engine::Animate> showPicture(const char* image) {
-  RefPtr<engine::Animation> animation = engine::Animation::create();
-  animation->addSpriteFrameWithFileName(image);
-  animation->setDelayPerUnit(0.1f);
-  return engine::Animate::create(animation);
+RefPtr<engine::ActionInterval> showPicture(const char* image) {
+  return ScreenKit::frameAnimation({image}, 0.1f);
 }
 
-RefPtr<engine::Animate> sprayAnimation() {
-  RefPtr<engine::Animation> animation = engine::Animation::create();
-  for (int i = 1; i <= kSprayFrames; ++i)
-    animation->addSpriteFrameWithFileName(numbered(kSprayFrame, i));
-  animation->setDelayPerUnit(kSpraySecondsPerFrame);
-  return engine::Animate::create(animation);
+RefPtr<engine::ActionInterval> sprayAnimation() {
+  return ScreenKit::frameAnimation(ScreenKit::numberedPictures(kSprayFrame, {1, 2, 3, 4, 5}),
+                                   kSpraySecondsPerFrame);
 }
 
 }  // namespace
@@ -128,42 +117,21 @@ const Phase1_WaterShooting::CandyRow Phase1_WaterShooting::kRows[3] = {
      &Phase1_WaterShooting::candyMoveBottom},
 };
 
-RefPtr<Phase1_WaterShooting> Phase1_WaterShooting::create() {
-  RefPtr<Phase1_WaterShooting> layer(new Phase1_WaterShooting());
-  if (!layer->init()) return nullptr;
-  return layer;
-}
-
-RefPtr<engine::Scene> Phase1_WaterShooting::scene() {
-  RefPtr<engine::Scene> scene = engine::Scene::create();
-  if (RefPtr<Phase1_WaterShooting> layer = create()) scene->addChild(layer);
-  return scene;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Building
 
 bool Phase1_WaterShooting::init() {
   GoogleAnalytics::sendScreen(kScreenName);
-  ScreenKit::lockTouches(this, 1.0f, &Phase1_WaterShooting::touchOn);
+  lockTouches(1.0f);
   setKeypadEnabled(true);
-  RefPtr<SettingPanel> panel = SettingPanel::create();
   RefPtr<ParticleSetup> burst = ParticleSetup::create();
-  if (!panel || !burst) return false;
-  addChild(panel, kOverlayZ);
-  settingPanel = panel.get();
-  settingPanel->SettingPenalHide();
+  if (!addSettingPanel(kOverlayZ, true) || !burst) return false;
   addChild(burst, kOverlayZ);
   particles = burst.get();
   middleNext = 20;
   bottomNext = 40;
-  for (int i = 0; i < kBackgroundCount; ++i)
-    backgroundPositions[i] = design(kBackgroundPositions[i].x, kBackgroundPositions[i].y);
-  buildBackgrounds();
-  const SpritePlacement frame{
-      &progressFrame, "phase1_progressBarBG.png", {510, 724}, Scaling::Screen, Parent::Layer, 10,
-      {0.5f, 0.5f}};
-  addSprites(&frame, 1);
+  buildScenery();
+  for (int i = 0; i < kBackgroundCount; ++i) backgroundPositions[i] = backgrounds[i]->getPosition();
   buildProgressBar();
   buildCandies();
   buildMachineAndClock();
@@ -172,61 +140,22 @@ bool Phase1_WaterShooting::init() {
   return progressBar && clockGreenPart;
 }
 
-engine::Node* Phase1_WaterShooting::parentNode(Parent parent) {
-  switch (parent) {
-    case Parent::Pipe:
-      return pipe;
-    case Parent::Stand:
-      return stand;
-    case Parent::Clock:
-      return clock;
-    case Parent::ResultPopup:
-      return resultPopup;
-    case Parent::HintPopup:
-      return hintPopup;
-    case Parent::Layer:
-      break;
-  }
-  return this;
-}
-
-void Phase1_WaterShooting::addSprites(const SpritePlacement* placements, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const SpritePlacement& place = placements[i];
-    RefPtr<Sprite> sprite = Sprite::create(place.image);
-    sprite->setAnchorPoint(place.anchor);
-    const bool onLayer = place.parent == Parent::Layer;
-    sprite->setPosition(onLayer ? design(place.position.x, place.position.y) : place.position);
-    switch (place.scaling) {
-      case Scaling::Screen:
-        ScreenKit::setScreenScale(sprite.get());
-        break;
-      case Scaling::Base:
-        ScreenKit::setBaseScale(sprite.get());
-        break;
-      case Scaling::Unit:
-        sprite->setScale(1.0f);
-        break;
-      case Scaling::Hidden:
-        sprite->setScale(0.0f);
-        break;
-      case Scaling::Shade:
-        ScreenKit::setScreenScale(sprite.get(), 5.0f);
-        break;
-    }
-    parentNode(place.parent)->addChild(sprite, place.z);
-    *place.field = sprite.get();
-  }
-}
-
-void Phase1_WaterShooting::buildBackgrounds() {
-  for (int i = 0; i < kBackgroundCount; ++i) {
-    RefPtr<Sprite> piece = Sprite::create(numbered("Phase1_background%d.png", i + 1));
-    piece->setPosition(backgroundPositions[i]);
-    ScreenKit::setScreenScale(piece.get());
-    addChild(piece, i + 1);
-    backgrounds[i] = piece.get();
-  }
+void Phase1_WaterShooting::buildScenery() {
+  using P = Phase1_WaterShooting;
+  // clang-format off
+  static const ScreenKit::NodeRow<P> kScenery[] = {
+      {{&P::backgrounds, 0}, "Phase1_background1.png",   {512, 539}, Scale::Screen, 1},
+      {{&P::backgrounds, 1}, "Phase1_background2.png",   {505, 434}, Scale::Screen, 2},
+      {{&P::backgrounds, 2}, "Phase1_background3.png",   {513, 342}, Scale::Screen, 3},
+      {{&P::backgrounds, 3}, "Phase1_background4.png",   {513, 239}, Scale::Screen, 4},
+      {{&P::backgrounds, 4}, "Phase1_background5.png",   {513, 156}, Scale::Screen, 5},
+      {{&P::backgrounds, 5}, "Phase1_background6.png",   {88, 384},  Scale::Screen, 6},
+      {{&P::backgrounds, 6}, "Phase1_background7.png",   {935, 384}, Scale::Screen, 7},
+      {{&P::backgrounds, 7}, "Phase1_background8.png",   {512, 74},  Scale::Screen, 8},
+      {&P::progressFrame,    "phase1_progressBarBG.png", {510, 724}, Scale::Screen, 10},
+  };
+  // clang-format on
+  ScreenKit::buildNodes(*this, kScenery);
 }
 
 void Phase1_WaterShooting::buildProgressBar() {
@@ -265,41 +194,21 @@ void Phase1_WaterShooting::buildCandies() {
 }
 
 void Phase1_WaterShooting::buildMachineAndClock() {
-  const Vec2 centre{0.5f, 0.5f};
-  const SpritePlacement placements[] = {
-      {&pipe,
-       "phase1_01_Machine_Shooting_pipe.png",
-       {500, 181},
-       Scaling::Screen,
-       Parent::Layer,
-       12,
-       {0.5f, 0.0f}},
-      {&stand, "phase1_02_Machine_Stand.png", {499, 178}, Scaling::Base, Parent::Layer, 13, centre},
-      {&waterSpray,
-       "Phase1_WaterAnim1.png",
-       {40, 80},
-       Scaling::Hidden,
-       Parent::Pipe,
-       -1,
-       {0.5f, 0.0f}},
-      {&standShadow,
-       "phase1_03_Machine_Shadow.png",
-       {46, 6},
-       Scaling::Unit,
-       Parent::Stand,
-       -1,
-       centre},
-      {&clock, "phase1_01_Timer.png", {967, 705}, Scaling::Screen, Parent::Layer, 14, centre},
-      {&clockRedPart, "phase1_03_Red_Part.png", {45, 55}, Scaling::Unit, Parent::Clock, 1, centre},
-      {&clockHand,
-       "phase1_04_Clock-hand.png",
-       {45, 55},
-       Scaling::Unit,
-       Parent::Clock,
-       2,
-       {0.45f, 0.19f}},
+  using P = Phase1_WaterShooting;
+  using ScreenKit::local;
+  constexpr Vec2 kFoot{0.5f, 0.0f};
+  // clang-format off
+  static const ScreenKit::NodeRow<P> kMachine[] = {
+      {&P::pipe,         "phase1_01_Machine_Shooting_pipe.png", {500, 181},    Scale::Screen, 12, {},        kFoot},
+      {&P::stand,        "phase1_02_Machine_Stand.png",         {499, 178},    Scale::Base,   13},
+      {&P::waterSpray,   "Phase1_WaterAnim1.png",               local(40, 80), Scale::Zero,   -1, &P::pipe,  kFoot},
+      {&P::standShadow,  "phase1_03_Machine_Shadow.png",        local(46, 6),  Scale::Unit,   -1, &P::stand},
+      {&P::clock,        "phase1_01_Timer.png",                 {967, 705},    Scale::Screen, 14},
+      {&P::clockRedPart, "phase1_03_Red_Part.png",              local(45, 55), Scale::Unit,   1,  &P::clock},
+      {&P::clockHand,    "phase1_04_Clock-hand.png",            local(45, 55), Scale::Unit,   2,  &P::clock, {0.45f, 0.19f}},
   };
-  addSprites(placements, std::size(placements));
+  // clang-format on
+  ScreenKit::buildNodes(*this, kMachine);
 }
 
 void Phase1_WaterShooting::buildClockGreenPart() {
@@ -313,56 +222,27 @@ void Phase1_WaterShooting::buildClockGreenPart() {
   clockGreenPart = green.get();
 }
 
-engine::Layer* Phase1_WaterShooting::buildPopup(int z) {
-  RefPtr<engine::Layer> popup = engine::Layer::create();
-  popup->setContentSize(My_ScreenSize);
-  popup->setPosition(0.0f, 0.0f);
-  addChild(popup, z);
-  return popup.get();
-}
-
+// Both popups cover the screen: the result popup grows in at the end, the hint shows at once.
 void Phase1_WaterShooting::buildPopups() {
-  const Vec2 centre{0.5f, 0.5f};
-  resultPopup = buildPopup(kPopupZ);
-  resultPopup->setScale(0.0f);
-  const SpritePlacement result[] = {
-      {&resultShade, "transprant.png", {512, 384}, Scaling::Shade, Parent::ResultPopup, 0, centre},
-      {&resultFrame,
-       "winPopUp_Popup.png",
-       {512, 410},
-       Scaling::Screen,
-       Parent::ResultPopup,
-       0,
-       centre},
-      {&resultText, kLostText, {512, 410}, Scaling::Screen, Parent::ResultPopup, 0, centre},
-      {&resultCloseButton,
-       "winPopUp_Close-Button.png",
-       {791, 634},
-       Scaling::Base,
-       Parent::ResultPopup,
-       0,
-       centre},
+  using P = Phase1_WaterShooting;
+  using ScreenKit::kKeepAnchor;
+  using ScreenKit::kKeepTag;
+  using ScreenKit::local;
+  constexpr engine::Size kScreen{1024, 768};
+  // clang-format off
+  static const ScreenKit::NodeRow<P> kPopups[] = {
+      {&P::resultPopup,       nullptr,                     local(0, 0),     Scale::Zero,   kPopupZ, {}, kKeepAnchor, kKeepTag, 255, true, 1.0f, nullptr, false, kScreen},
+      {&P::resultShade,       "transprant.png",            local(512, 384), Scale::Screen, 0, &P::resultPopup, kKeepAnchor, kKeepTag, 255, true, 5.0f},
+      {&P::resultFrame,       "winPopUp_Popup.png",        local(512, 410), Scale::Screen, 0, &P::resultPopup},
+      {&P::resultText,        kLostText,                   local(512, 410), Scale::Screen, 0, &P::resultPopup},
+      {&P::resultCloseButton, "winPopUp_Close-Button.png", local(791, 634), Scale::Base,   0, &P::resultPopup},
+      {&P::hintPopup,         nullptr,                     local(0, 0),     Scale::Unit,   kPopupZ, {}, kKeepAnchor, kKeepTag, 255, true, 1.0f, nullptr, false, kScreen},
+      {&P::hintShade,         "transprant.png",            local(512, 384), Scale::Screen, 0, &P::hintPopup, kKeepAnchor, kKeepTag, 255, true, 5.0f},
+      {&P::hintPicture,       "imgHintBackground.png",     local(512, 410), Scale::Screen, 0, &P::hintPopup},
+      {&P::hintCloseButton,   "winPopUp_Close-Button.png", local(851, 660), Scale::Screen, 0, &P::hintPopup},
   };
-  addSprites(result, std::size(result));
-  hintPopup = buildPopup(kPopupZ);
-  const SpritePlacement hint[] = {
-      {&hintShade, "transprant.png", {512, 384}, Scaling::Shade, Parent::HintPopup, 0, centre},
-      {&hintPicture,
-       "imgHintBackground.png",
-       {512, 410},
-       Scaling::Screen,
-       Parent::HintPopup,
-       0,
-       centre},
-      {&hintCloseButton,
-       "winPopUp_Close-Button.png",
-       {851, 660},
-       Scaling::Screen,
-       Parent::HintPopup,
-       0,
-       centre},
-  };
-  addSprites(hint, std::size(hint));
+  // clang-format on
+  ScreenKit::buildNodes(*this, kPopups);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -370,7 +250,7 @@ void Phase1_WaterShooting::buildPopups() {
 
 void Phase1_WaterShooting::startGame() {
   settingPanel->SettingPenalShow();
-  ScreenKit::lockTouches(this, 1.0f, &Phase1_WaterShooting::touchOn);
+  lockTouches(1.0f);
   // The rotation is taken modulo a turn, so "to 720°" turns the hand once, with the green part.
   clockHand->runAction(engine::Sequence::create(engine::DelayTime::create(kClockDelay),
                                                 engine::RotateTo::create(kClockSeconds, 720.0f)));
@@ -431,7 +311,7 @@ void Phase1_WaterShooting::stopClockSound() {
   if (RefPtr<SoundAction> tick = SoundAction::create(kTicking, kTickSeconds)) runAction(tick);
 }
 
-void Phase1_WaterShooting::touchOn() { setTouchEnabled(true); }
+void Phase1_WaterShooting::touchOn() { unlockTouches(); }
 
 void Phase1_WaterShooting::stopWaterSound() { audio().stopEffect(waterEffectId); }
 
@@ -472,7 +352,7 @@ void Phase1_WaterShooting::hitCandy(Sprite* candy) {
   const Vec2 at = candy->getPosition();
   aimAndSpray({at.x - 50 * POSX(), at.y});
   particles->ResetParticle(false, {at.x - 50 * POSX(), at.y + 20 * POSY()}, 0.2f);
-  ScreenKit::lockTouches(this, 0.3f, &Phase1_WaterShooting::touchOn);
+  lockTouches(0.3f);
   candy->runAction(engine::Spawn::create(
       candyBounce(),
       engine::Sequence::create(engine::DelayTime::create(0.1f), engine::FadeOut::create(0.2f))));
@@ -561,8 +441,7 @@ void Phase1_WaterShooting::endGame(const char* resultPicture) {
     candy->stopAllActions();
     ScreenKit::setScreenScale(candy);
   }
-  unschedule(&Phase1_WaterShooting::touchOn);
-  ScreenKit::lockTouches(this, 1.0f, &Phase1_WaterShooting::touchOn);
+  relockTouches(1.0f);
   clock->stopAllActions();
   clockGreenPart->stopAllActions();
   clock->setRotation(0.0f);
@@ -593,9 +472,7 @@ void Phase1_WaterShooting::levelComplete() {
 
 void Phase1_WaterShooting::redirectLevelScreen() { leaveToLevelScreen(); }
 
-void Phase1_WaterShooting::leaveToLevelScreen() {
-  Navigation::toActivitySelection();
-}
+void Phase1_WaterShooting::leaveToLevelScreen() { Navigation::toActivitySelection(); }
 
 // ---------------------------------------------------------------------------------------------
 // Input
@@ -604,10 +481,6 @@ void Phase1_WaterShooting::leaveToLevelScreen() {
 bool Phase1_WaterShooting::popupButtonHit(engine::Layer* popup, Sprite* button) const {
   if (popup->getScaleX() == 0.0f || popup->getScaleY() == 0.0f) return false;
   return ScreenKit::hits(button, popup->parentToNodeTransform().apply(touchPoint));
-}
-
-void Phase1_WaterShooting::recordTouch(const engine::TouchSet& touches) {
-  if (!touches.empty()) touchPoint = convertTouchToNodeSpace(touches.front());
 }
 
 void Phase1_WaterShooting::touchesBegan(const engine::TouchSet& touches) {
@@ -640,7 +513,7 @@ void Phase1_WaterShooting::keyBackClicked() {
   }
   gameOver = false;
   // The end's touch unlock would otherwise let the stopped candies be shot while leaving.
-  unschedule(&Phase1_WaterShooting::touchOn);
+  cancelTouchUnlock();
   closeResult();
 }
 

@@ -3,10 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "Screen.h"
 #include "core/Geometry.h"
-#include "core/Ref.h"
 #include "scene/Layer.h"
-#include "scene/Scene.h"
 
 namespace engine {
 class ProgressTimer;
@@ -19,17 +18,14 @@ class SettingPanel;
 // turns the pipe toward its target and sprays. A hit scores 5 points; 100 points before the
 // clock runs out (22 s from the start) wins. A result popup, a celebration and the way back to
 // the activity selection screen follow.
-class Phase1_WaterShooting : public engine::Layer {
+class Phase1_WaterShooting : public Screen<Phase1_WaterShooting> {
  public:
   static constexpr int kCandyCount = 60;
   static constexpr int kBackgroundCount = 8;
 
-  // Null when the layer cannot be built.
-  static engine::RefPtr<Phase1_WaterShooting> create();
-  static engine::RefPtr<engine::Scene> scene();
-
-  // Timed operations, run from the scheduler.
+  // The end of the touch lock, under this screen's name.
   void touchOn();
+  // Timed operations, run from the scheduler.
   void candyMoveTop();
   void candyMoveMiddle();
   void candyMoveBottom();
@@ -69,7 +65,6 @@ class Phase1_WaterShooting : public engine::Layer {
   engine::Sprite* getResultCloseButton() const { return resultCloseButton; }
   engine::Layer* getHintPopup() const { return hintPopup; }
   engine::Sprite* getHintCloseButton() const { return hintCloseButton; }
-  SettingPanel* getSettingPanel() const { return settingPanel; }
   ParticleSetup* getParticles() const { return particles; }
   unsigned getScore() const { return score; }
   unsigned getPraiseCount() const { return praiseCount; }
@@ -79,19 +74,7 @@ class Phase1_WaterShooting : public engine::Layer {
   std::string className() const override { return "Phase1_WaterShooting"; }
 
  private:
-  enum class Scaling { Screen, Base, Unit, Hidden, Shade };
-  enum class Parent { Layer, Pipe, Stand, Clock, ResultPopup, HintPopup };
-  // One sprite of the scene: where its field is, picture, position (design units on the layer,
-  // unscaled pixels inside a sprite parent), scale rule, parent, z and anchor.
-  struct SpritePlacement {
-    engine::Sprite** field;
-    const char* image;
-    engine::Vec2 position;
-    Scaling scaling;
-    Parent parent;
-    int z;
-    engine::Vec2 anchor;
-  };
+  friend class Screen<Phase1_WaterShooting>;
   // One shelf: its next-candy counter, the last index it may send, its y, its delay operation.
   struct CandyRow {
     unsigned Phase1_WaterShooting::*next;
@@ -104,15 +87,12 @@ class Phase1_WaterShooting : public engine::Layer {
 
   Phase1_WaterShooting() = default;
   bool init();
-  void addSprites(const SpritePlacement* placements, std::size_t count);
-  engine::Node* parentNode(Parent parent);
-  void buildBackgrounds();
+  void buildScenery();
   void buildProgressBar();
   void buildCandies();
   int nextCandyImage();
   void buildMachineAndClock();
   void buildClockGreenPart();
-  engine::Layer* buildPopup(int z);
   void buildPopups();
 
   void startGame();
@@ -131,11 +111,9 @@ class Phase1_WaterShooting : public engine::Layer {
   void closeResult();
   void leaveToLevelScreen();
   bool popupButtonHit(engine::Layer* popup, engine::Sprite* button) const;
-  void recordTouch(const engine::TouchSet& touches);
 
   std::array<engine::Sprite*, kBackgroundCount> backgrounds{};
   std::array<engine::Vec2, kBackgroundCount> backgroundPositions{};
-  SettingPanel* settingPanel = nullptr;
   ParticleSetup* particles = nullptr;
   unsigned topNext = 0;
   unsigned middleNext = 0;
@@ -171,5 +149,4 @@ class Phase1_WaterShooting : public engine::Layer {
   unsigned praiseAllowed = 0;
   bool gameOver = false;
   bool playStarted = false;
-  engine::Vec2 touchPoint;
 };

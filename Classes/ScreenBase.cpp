@@ -1,6 +1,7 @@
 #include "ScreenBase.h"
 
 #include "Navigation.h"
+#include "ScreenKit.h"
 #include "SettingPanel.h"
 #include "core/Log.h"
 
@@ -11,8 +12,7 @@ constexpr const char* kTouchRule = "============================================
 }  // namespace
 
 void ScreenBase::lockTouches(float seconds) {
-  setTouchEnabled(false);
-  scheduleOnce(&ScreenBase::unlockTouches, seconds);
+  ScreenKit::lockTouches(this, seconds, &ScreenBase::unlockTouches);
 }
 
 void ScreenBase::relockTouches(float seconds) {

@@ -1,5 +1,9 @@
 #include "ScreenKit.h"
 
+#include <cstdio>
+
+#include "actions/Animate.h"
+#include "actions/Animation.h"
 #include "actions/DelayTime.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
@@ -101,6 +105,24 @@ bool touchesRect(const engine::Node* node, const engine::Rect& rectInParent) {
   if (!node) return false;
   const engine::Rect box = node->boundingBox();
   return hasArea(box) && box.intersectsRect(rectInParent);
+}
+
+engine::RefPtr<engine::ActionInterval> frameAnimation(const std::vector<std::string>& pictures,
+                                                      float secondsPerFrame) {
+  engine::RefPtr<engine::Animation> animation = engine::Animation::create();
+  for (const std::string& picture : pictures) animation->addSpriteFrameWithFileName(picture);
+  animation->setDelayPerUnit(secondsPerFrame);
+  return engine::Animate::create(animation);
+}
+
+std::vector<std::string> numberedPictures(const char* pattern, std::initializer_list<int> numbers) {
+  std::vector<std::string> pictures;
+  for (int number : numbers) {
+    char name[128];
+    std::snprintf(name, sizeof name, pattern, number);
+    pictures.emplace_back(name);
+  }
+  return pictures;
 }
 
 }  // namespace ScreenKit

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "GameState.h"
 #include "ParticleNode.h"
@@ -38,8 +40,9 @@ engine::RefPtr<engine::ActionInterval> pulseAction(engine::Vec2 peak, engine::Ve
 engine::Action* pulse(engine::Node* node, float factor = 1.1f, float seconds = 0.2f,
                       float delay = 0.0f);
 
-// Touches of the layer off now and back on `seconds` later through its member `unlock`
-// (which calls setTouchEnabled(true)); a pending unlock keeps its time.
+// The touch lock (ScreenBase::lockTouches for screens): touches of the layer off now and back on
+// `seconds` later through its member `unlock` (which calls setTouchEnabled(true)); a pending
+// unlock keeps its time.
 template <class L>
 void lockTouches(L* layer, float seconds, void (L::*unlock)()) {
   layer->setTouchEnabled(false);
@@ -79,5 +82,12 @@ engine::Rect worldBox(const engine::Node* node);
 bool touches(const engine::Node* a, const engine::Node* b);
 // Whether the node's world box intersects a rectangle of its parent's space.
 bool touchesRect(const engine::Node* node, const engine::Rect& rectInParent);
+
+// A frame animation through the pictures in order, `secondsPerFrame` each; the last frame stays.
+// A picture that does not load shows as an empty frame.
+engine::RefPtr<engine::ActionInterval> frameAnimation(const std::vector<std::string>& pictures,
+                                                      float secondsPerFrame);
+// The pictures of a numbered pattern ("eye_%d.png") for the numbers in order (1, 2, 3, 2, 1).
+std::vector<std::string> numberedPictures(const char* pattern, std::initializer_list<int> numbers);
 
 }  // namespace ScreenKit

@@ -71,17 +71,19 @@ class ToolDrag {
     return nullptr;
   }
 
-  // Holds the tool: an in-hand sprite shows at the finger and the item hides; the first
-  // pick-up of each tool runs its introduction line on the layer.
+  // Holds the tool: an in-hand sprite shows at the finger (the offset applies from the first
+  // move on) and the item hides; an item moved itself stays where it is until the finger moves.
+  // The held sprite goes to handZ; the first pick-up of each tool runs its introduction line
+  // on the layer.
   void pickUp(L& layer, const ToolRow<L>& row, engine::Vec2 point) {
     held_ = &row;
+    engine::Sprite* moving = sprite(layer);
     if (row.inHand) {
       (layer.*row.item)->setVisible(false);
-      (layer.*row.inHand)->setVisible(true);
+      moving->setVisible(true);
+      ToolKit::follow(moving, layer.convertToWorldSpace(point), {});
     }
-    engine::Sprite* moving = sprite(layer);
     moving->setZOrder(row.handZ);
-    follow(layer, point);
     introduce(layer, row);
   }
   // Moves the held sprite to the finger plus the hand offset.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "GameState.h"
+#include "SettingsKeys.h"
 #include "actions/ScaleTo.h"
 #include "core/Log.h"
 #include "jni/JniHelper.h"
@@ -108,7 +109,7 @@ void demoClass::ScaleMyView_Global() {
   engine::SettingsStore& settings = context->settings();
   const float fraction = ScalePixels / 100.0f;
   float scaleY = 0.0f;
-  if (settings.getBoolForKey("Ad_Gravity_Bottom")) {
+  if (settings.getBoolForKey(SettingsKeys::kAdGravityBottom)) {
     // Banner at the bottom: keep the top edge in place.
     scene->setAnchorPoint({0.5f, 1.0f});
     scaleY = static_cast<float>(static_cast<double>(fraction) + 0.01);
@@ -118,7 +119,7 @@ void demoClass::ScaleMyView_Global() {
   }
   if (scaleY == scene->getScaleX()) return;
   scene->runAction(engine::ScaleTo::create(0.5f, 1.0f, scaleY).get());
-  settings.setFloatForKey("Scale_Ratio", scaleY);
+  settings.setFloatForKey(SettingsKeys::kScaleRatio, scaleY);
   settings.flush();
-  engine::log("Scale_Ratio %f", settings.getFloatForKey("Scale_Ratio"));
+  engine::log("Scale_Ratio %f", settings.getFloatForKey(SettingsKeys::kScaleRatio));
 }

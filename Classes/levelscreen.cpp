@@ -1,11 +1,12 @@
 #include "levelscreen.h"
 
-#include <cstdio>
+#include <cstddef>
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
 #include "LanguageSelection.h"
 #include "Navigation.h"
+#include "NodeTable.h"
 #include "ScreenKit.h"
 #include "actions/ActionEase.h"
 #include "actions/DelayTime.h"
@@ -25,37 +26,13 @@ using ScreenKit::design;
 
 namespace {
 
-struct Activity {
-  engine::Vec2 button;
-  engine::Vec2 sparkle;
-};
+// Where the sparkle goes for button 1..6 (the buttons are rows of the node table; Navigation
+// knows which scene each number starts).
+constexpr engine::Vec2 kSparkles[levelscreen::kActivityCount] = {
+    {323, 492}, {534, 504}, {737, 484}, {313, 229}, {527, 228}, {739, 234}};
 
-// By button number 1..6; Navigation knows which scene each number starts.
-constexpr Activity kActivities[levelscreen::kActivityCount] = {
-    {{323, 492}, {323, 492}}, {{534, 504}, {534, 504}}, {{737, 484}, {737, 484}},
-    {{313, 229}, {313, 229}}, {{532, 228}, {527, 228}}, {{739, 229}, {739, 234}},
-};
-
-struct Flower {
-  engine::Vec2 position;
-  float delay;
-};
-
-constexpr Flower kFlowers[4] = {
-    {{93, 126}, 0.5f}, {{100, 332}, 0.2f}, {{963, 48}, 0.3f}, {{977, 281}, 0.7f}};
-
-constexpr const char* kClickSound = "other buttonNW.mp3";
-
-engine::EngineContext& context() { return *engine::EngineContext::current(); }
-
-engine::RefPtr<engine::Sprite> addSprite(engine::Node* parent, const char* image, engine::Vec2 at,
-                                         int z) {
-  auto sprite = engine::Sprite::create(image);
-  sprite->setPosition(design(at.x, at.y));
-  ScreenKit::setScreenScale(sprite.get());
-  parent->addChild(sprite, z);
-  return sprite;
-}
+// Each flower sways after its own delay.
+constexpr float kFlowerDelays[4] = {0.5f, 0.2f, 0.3f, 0.7f};
 
 // Forever: to `far` in 11 s, hidden, back to `home` in 2 s, shown.
 void drift(engine::Node* cloud, engine::Vec2 home, engine::Vec2 far) {
@@ -76,19 +53,6 @@ void riseAndPulse(engine::Node* button, float pause) {
 
 }  // namespace
 
-engine::RefPtr<levelscreen> levelscreen::create() {
-  engine::RefPtr<levelscreen> layer(new levelscreen);
-  return layer->init() ? layer : nullptr;
-}
-
-engine::RefPtr<engine::Scene> levelscreen::scene() {
-  auto layer = create();
-  if (!layer) return nullptr;
-  auto scene = engine::Scene::create();
-  scene->addChild(layer);
-  return scene;
-}
-
 bool levelscreen::isActivityAvailable(int button) { return Navigation::isActivityBuilt(button); }
 
 bool levelscreen::init() {
@@ -101,58 +65,54 @@ bool levelscreen::init() {
   isMakeUp = false;
   choice = 0;
   setTouchEnabled(true);
-  addDecor();
-  addButtons();
-  addTopButtons();
+  addNodes();
+  runAnimations();
   return true;
 }
 
-void levelscreen::addDecor() {
+void levelscreen::addNodes() {
+  using ScreenKit::NodeRow;
+  using ScreenKit::Scale;
+  constexpr engine::Vec2 kFlowerAnchor{0.6f, 0.3f};
+  // clang-format off
+  static const NodeRow<levelscreen> kNodes[] = {
+      {&levelscreen::background,          "levelscreen_ipad_bg.png", {512, 384}, Scale::Screen, 0},
+      {&levelscreen::frame,               "levelscreen_bg1.png",     {512, 400}, Scale::Screen, 1},
+      {{&levelscreen::flowers, 0},        "level_flower1.png",       {93, 126},  Scale::Screen, 0, {}, kFlowerAnchor},
+      {{&levelscreen::flowers, 1},        "level_flower2.png",       {100, 332}, Scale::Screen, 0, {}, kFlowerAnchor},
+      {{&levelscreen::flowers, 2},        "level_flower3.png",       {963, 48},  Scale::Screen, 0, {}, kFlowerAnchor},
+      {{&levelscreen::flowers, 3},        "level_flower4.png",       {977, 281}, Scale::Screen, 0, {}, kFlowerAnchor},
+      {{&levelscreen::activityButtons, 0}, "levelscreen_level1.png", {323, 492}, Scale::Screen, 0},
+      {{&levelscreen::activityButtons, 1}, "levelscreen_level2.png", {534, 504}, Scale::Screen, 0},
+      {{&levelscreen::activityButtons, 2}, "levelscreen_level3.png", {737, 484}, Scale::Screen, 0},
+      {{&levelscreen::activityButtons, 3}, "levelscreen_level4.png", {313, 229}, Scale::Screen, 0},
+      {{&levelscreen::activityButtons, 4}, "levelscreen_level5.png", {532, 228}, Scale::Screen, 0},
+      {{&levelscreen::activityButtons, 5}, "levelscreen_level6.png", {739, 229}, Scale::Screen, 0},
+      {&levelscreen::sparkle,             "silver_star.plist",       {323, 492}, Scale::Screen, 2, {}, ScreenKit::kKeepAnchor, ScreenKit::kKeepTag, 255, true, 1.0f, nullptr, true},
+      {&levelscreen::cloudLeft,           "levelcloud1.png",         {102, 684}, Scale::Screen, 0},
+      {&levelscreen::cloudRight,          "levelcloud2.png",         {882, 713}, Scale::Screen, 0},
+      {&levelscreen::languageButton,      "mainscreen_multi.png",    {63, 703},  Scale::Screen, 1},
+      {&levelscreen::homeButton,          "back_btn.png",            {160, 703}, Scale::Base,   1},
+  };
+  // clang-format on
+  ScreenKit::buildNodes(*this, kNodes);
+}
+
+void levelscreen::runAnimations() {
   using namespace engine;
-  background = addSprite(this, "levelscreen_ipad_bg.png", {512, 384}, 0).get();
-  frame = addSprite(this, "levelscreen_bg1.png", {512, 400}, 1).get();
-  for (int i = 0; i < 4; ++i) {
-    char image[32];
-    std::snprintf(image, sizeof image, "level_flower%d.png", i + 1);
-    auto flower = addSprite(this, image, kFlowers[i].position, 0);
-    flower->setAnchorPoint({0.6f, 0.3f});
-    flower->runAction(RepeatForever::create(Sequence::create(DelayTime::create(kFlowers[i].delay),
-                                                             RotateBy::create(1.0f, -10),
-                                                             RotateBy::create(1.0f, 10))));
-    flowers[i] = flower.get();
+  for (std::size_t i = 0; i < flowers.size(); ++i) {
+    flowers[i]->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(kFlowerDelays[i]), RotateBy::create(1.0f, -10),
+                         RotateBy::create(1.0f, 10))));
   }
-}
-
-void levelscreen::addButtons() {
-  for (int n = 1; n <= kActivityCount; ++n) {
-    char image[32];
-    std::snprintf(image, sizeof image, "levelscreen_level%d.png", n);
-    activityButtons[n - 1] = addSprite(this, image, kActivities[n - 1].button, 0).get();
-  }
-  auto stars = ScreenKit::makeParticle("silver_star.plist");
-  ScreenKit::particleStop(stars.get());
-  ScreenKit::setScreenScale(stars.get());
-  stars->setPosition(design(kActivities[0].sparkle.x, kActivities[0].sparkle.y));
-  addChild(stars, 2);
-  sparkle = stars.get();
-}
-
-void levelscreen::addTopButtons() {
-  cloudLeft = addSprite(this, "levelcloud1.png", {102, 684}, 0).get();
   drift(cloudLeft, {102, 684}, {1100, 684});
-  cloudRight = addSprite(this, "levelcloud2.png", {882, 713}, 0).get();
   drift(cloudRight, {882, 713}, {-100, 713});
-
-  languageButton = addSprite(this, "mainscreen_multi.png", {63, 703}, 1).get();
   riseAndPulse(languageButton, 1.2f);
-  homeButton = addSprite(this, "back_btn.png", {160, 703}, 1).get();
-  ScreenKit::setBaseScale(homeButton);
   riseAndPulse(homeButton, 1.0f);
 }
 
 void levelscreen::touchesBegan(const engine::TouchSet& touches) {
-  if (touches.empty() || !touches.front()) return;
-  touchPoint = convertTouchToNodeSpace(touches.front());
+  if (!recordTouch(touches)) return;
   for (int n = 1; n <= kActivityCount; ++n) {
     if (ScreenKit::hits(activityButtons[n - 1], touchPoint)) touchActivity(n);
   }
@@ -163,7 +123,7 @@ void levelscreen::touchesBegan(const engine::TouchSet& touches) {
 void levelscreen::touchActivity(int button) {
   engine::Node* node = activityButtons[button - 1];
   choice = button;
-  context().audio().playEffect("SPARKLE.mp3");
+  playEffect("SPARKLE.mp3");
   const float base = ScreenKit::baseScale();
   if (button == 1) {
     node->runAction(ScreenKit::pulseAction({1.1f * POSX(), 1.1f * POSY()}, {base, POSY()}, 0.2f));
@@ -171,27 +131,27 @@ void levelscreen::touchActivity(int button) {
     const engine::Vec2 peak{1.1f * node->getScaleX(), 1.1f * node->getScaleY()};
     node->runAction(ScreenKit::pulseAction(peak, {base, base}, 0.2f));
   }
-  ScreenKit::lockTouches(this, 2.0f, &levelscreen::touch_enable);
+  lockTouches(2.0f);
   scheduleOnce(&levelscreen::scene_replace, 1.0f);
-  const engine::Vec2 at = kActivities[button - 1].sparkle;
+  const engine::Vec2 at = kSparkles[button - 1];
   sparkle->setPosition(design(at.x, at.y));
   ScreenKit::particleRestart(sparkle);
 }
 
 void levelscreen::touchLanguage() {
   isMultiLanguagePopupOpen = true;
-  context().audio().playEffect(kClickSound);
+  playClick();
   ScreenKit::pulse(languageButton);
   if (LanguageSelection* popup = LanguageSelection::openOn(this)) Multi_Lang_Level = popup;
 }
 
 void levelscreen::touchHome() {
-  context().audio().playEffect(kClickSound);
+  playClick();
   ScreenKit::pulse(homeButton);
   Navigation::toMainScreen();
 }
 
-void levelscreen::touch_enable() { setTouchEnabled(true); }
+void levelscreen::touch_enable() { unlockTouches(); }
 
 void levelscreen::scene_replace() {
   if (isActivityAvailable(choice)) demoClass::ZorPromotion_HideMoreButton();

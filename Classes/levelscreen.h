@@ -3,22 +3,18 @@
 #include <array>
 
 #include "ParticleNode.h"
-#include "core/Geometry.h"
-#include "core/Ref.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
+#include "Screen.h"
+#include "scene/Sprite.h"
 
 // The activity selection screen: six activity buttons on a decorated background with swaying
 // flowers and drifting clouds, the language button and the home button.
-class levelscreen : public engine::Layer {
+class levelscreen : public Screen<levelscreen> {
  public:
   static constexpr int kActivityCount = 6;
-
-  static engine::RefPtr<levelscreen> create();
-  static engine::RefPtr<engine::Scene> scene();
   // Whether button n (1..6) starts an activity in this build.
   static bool isActivityAvailable(int button);
 
+  // The end of the touch lock, under this screen's name.
   void touch_enable();
   void scene_replace();
 
@@ -39,24 +35,23 @@ class levelscreen : public engine::Layer {
   std::string className() const override { return "levelscreen"; }
 
  private:
+  friend class Screen<levelscreen>;
   levelscreen() = default;
   bool init();
-  void addDecor();
-  void addButtons();
-  void addTopButtons();
+  void addNodes();
+  void runAnimations();
   void touchActivity(int button);
   void touchLanguage();
   void touchHome();
 
-  engine::Node* background = nullptr;
-  engine::Node* frame = nullptr;
-  std::array<engine::Node*, 4> flowers{};
-  std::array<engine::Node*, kActivityCount> activityButtons{};
+  engine::Sprite* background = nullptr;
+  engine::Sprite* frame = nullptr;
+  std::array<engine::Sprite*, 4> flowers{};
+  std::array<engine::Sprite*, kActivityCount> activityButtons{};
   ParticleNode* sparkle = nullptr;
-  engine::Node* cloudLeft = nullptr;
-  engine::Node* cloudRight = nullptr;
-  engine::Node* languageButton = nullptr;
-  engine::Node* homeButton = nullptr;
+  engine::Sprite* cloudLeft = nullptr;
+  engine::Sprite* cloudRight = nullptr;
+  engine::Sprite* languageButton = nullptr;
+  engine::Sprite* homeButton = nullptr;
   int choice = 0;
-  engine::Vec2 touchPoint;
 };

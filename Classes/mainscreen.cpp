@@ -7,6 +7,7 @@
 #include "Navigation.h"
 #include "NodeTable.h"
 #include "ScreenKit.h"
+#include "SettingsKeys.h"
 #include "SoundAction.h"
 #include "actions/ActionEase.h"
 #include "actions/CallFunc.h"
@@ -89,8 +90,8 @@ void mainscreen::addNodes() {
 // Main-screen language: the stored pick, else the device language in the game's numbering.
 void mainscreen::decideLanguage() {
   engine::SettingsStore& settings = context().settings();
-  if (settings.getBoolForKey("IsLocalAppLanguage", false)) {
-    LanguageID = settings.getIntegerForKey("MyMultiLanguageID", 0);
+  if (settings.getBoolForKey(SettingsKeys::kIsLocalAppLanguage, false)) {
+    LanguageID = settings.getIntegerForKey(SettingsKeys::kMyMultiLanguageID, 0);
   } else {
     const engine::Application* app = engine::Application::getInstance();
     const std::string code =
@@ -186,8 +187,7 @@ void mainscreen::sound_action() {
 }
 
 void mainscreen::touchesBegan(const engine::TouchSet& touches) {
-  if (touches.empty() || !touches.front()) return;
-  touchPoint = convertTouchToNodeSpace(touches.front());
+  if (!recordTouch(touches)) return;
   // Every test is independent: one touch may hit several overlapping buttons.
   if (playActive == 1 && ScreenKit::hits(playButton, touchPoint)) touchPlay();
   if (ScreenKit::hits(languageButton, touchPoint)) touchLanguage();
@@ -199,7 +199,7 @@ void mainscreen::touchPlay() {
   using namespace engine;
   const float base = ScreenKit::baseScale();
   playActive = 0;
-  context().audio().playEffect("play button.mp3");
+  playEffect("play button.mp3");
   playButton->stopAllActions();
   playButton->runAction(
       Sequence::create(ScaleTo::create(0.5f, 0.7f * base), ScaleTo::create(0.3f, base)));
@@ -210,7 +210,7 @@ void mainscreen::touchPlay() {
 
 void mainscreen::touchLanguage() {
   isMultiLanguagePopupOpen = true;
-  context().audio().playEffect(kClickSound);
+  playClick();
   ScreenKit::pulse(languageButton);
   if (LanguageSelection* popup = LanguageSelection::openOn(this)) lang = popup;
 }
@@ -218,7 +218,7 @@ void mainscreen::touchLanguage() {
 void mainscreen::touchTitle() {
   using namespace engine;
   titleActive = 0;
-  context().audio().playEffect(kTitleVoice);
+  playEffect(kTitleVoice);
   scheduleOnce(&mainscreen::title_active, 2.0f);
   titleSprite->runAction(Sequence::create(RotateTo::create(0.2f, -10), RotateTo::create(0.2f, 10),
                                           RotateTo::create(0.2f, -5), RotateTo::create(0.2f, 5),
@@ -227,7 +227,7 @@ void mainscreen::touchTitle() {
 
 void mainscreen::touchSound() {
   using namespace engine;
-  context().audio().playEffect(kClickSound);
+  playClick();
   soundActive = 0;
   scheduleOnce(&mainscreen::sound_active, 1.0f);
   soundButton->runAction(Sequence::create(RotateBy::create(0.2f, -10), RotateBy::create(0.2f, 10)));

@@ -61,6 +61,8 @@ class mainscreen : public Screen<mainscreen> {
   SkeletonNode* girlRight = nullptr;
   ParticleNode* hearts = nullptr;
   ParticleNode* soundNotes = nullptr;
+  // Per-button cool-downs (1: the button reacts); the other buttons stay live meanwhile, so
+  // these are not the layer's touch lock.
   int titleActive = 0;
   int playActive = 0;
   int soundActive = 0;

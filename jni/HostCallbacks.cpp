@@ -2,6 +2,7 @@
 
 #include "GameState.h"
 #include "LeadingInteger.h"
+#include "SettingsKeys.h"
 #include "core/Log.h"
 #include "demoClass.h"
 #include "input/TouchDispatcher.h"
@@ -14,7 +15,7 @@ void announceRewardedVideo(const char* message, bool available) {
   engine::EngineContext* context = engine::EngineContext::current();
   if (!context) return;
   context->messageBox(message, message);
-  context->settings().setBoolForKey("isAdColonyAdAvailable", available);
+  context->settings().setBoolForKey(SettingsKeys::kIsAdColonyAdAvailable, available);
   context->settings().flush();
 }
 

@@ -89,3 +89,27 @@ TEST_F(ScreenKitTest, ParticleSwitches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenKitTest, FrameAnimationsShowEachPictureInTurnAndKeepTheLast) {
+  EXPECT_EQ(
+      ScreenKit::numberedPictures("level_flower%d.png", {1, 2, 1}),
+      (std::vector<std::string>{"level_flower1.png", "level_flower2.png", "level_flower1.png"}));
+  auto flower = engine::Sprite::create("level_flower1.png");
+  auto layer = engine::Layer::create();
+  layer->addChild(flower);
+  auto scene = engine::Scene::create();
+  scene->addChild(layer);
+  runScene(scene);
+  flower->runAction(
+      ScreenKit::frameAnimation(ScreenKit::numberedPictures("level_flower%d.png", {2, 3}), 0.2f));
+  advance(0.1);
+  EXPECT_EQ(flower->getTexture()->name(), "level_flower2.png");
+  advance(0.2);
+  EXPECT_EQ(flower->getTexture()->name(), "level_flower3.png");
+  advance(1.0);
+  EXPECT_EQ(flower->getTexture()->name(), "level_flower3.png");
+}
+
+}  // namespace

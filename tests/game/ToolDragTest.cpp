@@ -92,12 +92,15 @@ TEST_F(ToolDragTest, PickingUpShowsTheInHandSpriteAtTheOffsetAndIntroducesOnce) 
   EXPECT_EQ(drag.heldId(), 3);
   EXPECT_FALSE(bench->towel->isVisible());
   EXPECT_TRUE(bench->towelHand->isVisible());
-  EXPECT_EQ(bench->towelHand->getPosition(), engine::Vec2(200, 360));
+  EXPECT_EQ(bench->towelHand->getPosition(), engine::Vec2(200, 300));  // at the finger
   EXPECT_EQ(bench->towelHand->getZOrder(), 50);
   drag.follow(*bench, {210, 310});
   EXPECT_EQ(bench->towelHand->getPosition(), engine::Vec2(210, 370));
   drag.releaseHome(*bench);
 
+  drag.pickUp(*bench, *drag.row(2), {100, 100});
+  EXPECT_EQ(bench->soap->getPosition(), engine::Vec2(400, 160));  // moved only by the finger
+  drag.releaseHome(*bench);
   for (int i = 0; i < 2; ++i) {
     drag.pickUp(*bench, *drag.row(2), {100, 100});
     frames(1);
@@ -109,7 +112,8 @@ TEST_F(ToolDragTest, PickingUpShowsTheInHandSpriteAtTheOffsetAndIntroducesOnce) 
 }
 
 TEST_F(ToolDragTest, TheHeldSpriteMeetsTargetsInOtherParentsByTheirWorldBoxes) {
-  drag.pickUp(*bench, *drag.row(3), {500, 440});  // in-hand at (500, 500), on the eyelid
+  drag.pickUp(*bench, *drag.row(3), {500, 0});
+  drag.follow(*bench, {500, 440});  // in-hand at (500, 500), on the eyelid
   EXPECT_TRUE(drag.touches(*bench, bench->eyelid));
   drag.follow(*bench, {500, 140});  // (500, 200): below the eyelid's 160-high world box
   EXPECT_FALSE(drag.touches(*bench, bench->eyelid));
@@ -118,7 +122,8 @@ TEST_F(ToolDragTest, TheHeldSpriteMeetsTargetsInOtherParentsByTheirWorldBoxes) {
 
 TEST_F(ToolDragTest, ATargetRectangleHasADesignOriginAndAnUnscaledSize) {
   My_ScreenSize = {2048, 768};
-  drag.pickUp(*bench, *drag.row(9), {888, 400});  // local offset: (888, 460)
+  drag.pickUp(*bench, *drag.row(9), {0, 0});
+  drag.follow(*bench, {888, 400});  // local offset: (888, 460)
   EXPECT_EQ(bench->sliceHand->getPosition(), engine::Vec2(888, 460));
   EXPECT_TRUE(drag.touchesTarget(*bench));  // target origin (888, 483)
   drag.follow(*bench, {700, 400});
@@ -135,6 +140,7 @@ TEST_F(ToolDragTest, ReleasingSendsTheItemHomeOrParksTheHeldSprite) {
   EXPECT_FALSE(bench->towelHand->isVisible());
 
   drag.pickUp(*bench, *drag.row(2), {100, 100});
+  drag.follow(*bench, {100, 100});
   drag.releaseHome(*bench, 0.5f);
   EXPECT_EQ(bench->soap->getPosition(), engine::Vec2(100, 160));
   advance(0.6);
