@@ -15,8 +15,6 @@
 #include "SkeletonNode.h"
 #include "SoundAction.h"
 #include "Timeline.h"
-#include "actions/Animate.h"
-#include "actions/Animation.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/Hide.h"
@@ -154,7 +152,7 @@ constexpr GlassPlace kGlassPlaces[KIDS_EATVIEW::kGlasses] = {
     {{779, 428}, {797, 398}, {789, 431}, {836, 474}, {871, 474}, {789, 395}},
 };
 constexpr Vec2 kJugHome{300, 383};
-const Names kPourFrames[3] = {
+const std::vector<std::string> kPourFrames[3] = {
     {"KIDS_EATING_VIEW_Jug-1.png", "KIDS_EATING_VIEW_Jug-2.png", "KIDS_EATING_VIEW_Jug-3.png",
      "KIDS_EATING_VIEW_Jug-4.png", "KIDS_EATING_VIEW_Jug-5.png",
      "KIDS_EATING_VIEW_Jug-Liquid-2.png"},
@@ -193,13 +191,6 @@ RefPtr<engine::FiniteTimeAction> line(const char* file, float seconds, float del
 
 RefPtr<engine::FiniteTimeAction> after(float delay, RefPtr<engine::FiniteTimeAction> action) {
   return engine::Sequence::create(engine::DelayTime::create(delay), action);
-}
-
-RefPtr<engine::Animate> frames(const Names& images, float seconds) {
-  RefPtr<engine::Animation> animation = engine::Animation::create();
-  for (const char* image : images) animation->addSpriteFrameWithFileName(image);
-  animation->setDelayPerUnit(seconds);
-  return engine::Animate::create(animation);
 }
 
 void showPicture(Sprite* sprite, const char* image) {
@@ -583,7 +574,8 @@ void KIDS_EATVIEW::pourInto(int k) {
   glassFull[k] = true;
   jugInHand->setPosition(design(place.jugPouring.x, place.jugPouring.y));
   for (HintAnimation* hint : hintLayers) hint->HideRoundHint();
-  jugInHand->runAction(after(0.5f, frames(kPourFrames[std::min(jugPours, 2)], 0.2f)));
+  jugInHand->runAction(
+      after(0.5f, ScreenKit::frameAnimation(kPourFrames[std::min(jugPours, 2)], 0.2f)));
   runAction(line("JUICE POUR IN GLASS.mp3", 0.8f, 0.8f));
   const float s = ScreenKit::baseScale();
   juiceStreams[k]->runAction(
@@ -807,7 +799,7 @@ void KIDS_EATVIEW::pourSyrup() {
                                      line("SYRUP DROP.mp3", 0.34f, 0.2f)));
   pancakeSyrups[p]->runAction(engine::Sequence::create(
       engine::DelayTime::create(1.0f), engine::Show::create(), engine::DelayTime::create(0.5f),
-      frames({"KIDS_EATING_VIEW_PANSYRUP_2.png"}, 0.2f)));
+      ScreenKit::frameAnimation({"KIDS_EATING_VIEW_PANSYRUP_2.png"}, 0.2f)));
   lockTouches(3.0f);
   Opacity::use(syrupBottle);
   particleLayer->ResetParticle(false, design(462, 347), 2.0f);
