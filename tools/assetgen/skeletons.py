@@ -66,6 +66,23 @@ def slot_order(arms_behind):
     return rest[:at] + arms + rest[at:]
 
 
+# Behind the party table only the girl's upper half shows: her legs are not drawn and her dress
+# ends at the hip (the table hides everything lower, even in the happy jump), so that the table
+# scene does not draw what it covers.
+SEATED_HIDDEN = ("leg_l", "leg_r")
+BODY_CENTRE_ABOVE_HIP = 55
+
+
+def _above_hip(picture):
+    """The dress picture cleared below the hip line (the atlas trims the cleared part)."""
+    out = picture.copy()
+    w, h = out.size
+    hip_row = int(round(h / 2 + BODY_CENTRE_ABOVE_HIP))
+    if hip_row < h:
+        out.paste((0, 0, 0, 0), (0, hip_row, w, h))
+    return out
+
+
 def attachments(style):
     """slot -> {attachment key: (atlas region, x, y)} in base units, relative to the bone."""
     return {
@@ -448,7 +465,7 @@ def anim_json(a, unit, old, order=SLOTS):
     return out
 
 
-def skeleton_json(names, regions, unit, style, old, arms_behind=False):
+def skeleton_json(names, regions, unit, style, old, arms_behind=False, seated=False):
     sizes = {r.name: r.orig for r in regions}
     atts = attachments(style)
     bones = []
@@ -467,7 +484,9 @@ def skeleton_json(names, regions, unit, style, old, arms_behind=False):
     order = slot_order(arms_behind)
     slots = []
     for name, bone, setup, color in order:
-        s = {"name": name, "bone": bone, "attachment": setup}
+        s = {"name": name, "bone": bone}
+        if not (seated and name in SEATED_HIDDEN):
+            s["attachment"] = setup
         if color:
             s["color"] = color
         slots.append(s)
@@ -532,11 +551,14 @@ def generate(entry, out_dir):
     style = attrs.get("style", "long")
     old = attrs.get("json", "3.8") == "3.7"
     pieces = art.draw_all(_palette(attrs), style)
+    seated = attrs.get("seated") == "1"
+    if seated:
+        pieces["body"] = _above_hip(pieces["body"])
     regions, size = atlas.pack(pieces, rotate_tall=attrs.get("rotate", "0") == "1")
     page = stem + ".png"
     write_atomically(os.path.join(out_dir, page), atlas.page_png(regions, size))
     text = atlas.atlas_text(page, regions, size, form=attrs.get("atlas", "3"),
                             lead_blank=attrs.get("lead_blank", "0") == "1")
     write_atomically(os.path.join(out_dir, stem + ".atlas"), text.encode("utf-8"))
-    doc = skeleton_json(names, regions, unit, style, old, attrs.get("arms") == "behind")
+    doc = skeleton_json(names, regions, unit, style, old, attrs.get("arms") == "behind", seated)
     write_atomically(os.path.join(out_dir, stem + ".json"), doc.encode("utf-8"))
