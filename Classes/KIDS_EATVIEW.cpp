@@ -320,9 +320,9 @@ void KIDS_EATVIEW::setUpFriends() {
 
 void KIDS_EATVIEW::buildGlassJuice() {
   for (int k = 0; k < kGlasses; ++k) {
+    // A picture that does not load gives a placeholder sprite, so the bar always exists.
     RefPtr<engine::ProgressTimer> bar =
         engine::ProgressTimer::create(Sprite::create("KIDS_EATING_VIEW_Glass-Juice.png"));
-    if (!bar) continue;
     bar->setType(engine::ProgressTimer::Type::Bar);
     bar->setMidpoint({0, 0});
     bar->setBarChangeRate({0, 1});
