@@ -92,7 +92,7 @@ def attachments(style):
         "eye_whites": {"eye_whites": ("eye_whites", 0, 88)},
         "eyes": {"eyes_open": ("eyes_open", 0, 0), "eyes_closed": ("eyes_closed", 0, 0),
                  "eyes_happy": ("eyes_happy", 0, 0)},
-        "brows": {"brows": ("brows", 0, 118), "brows_sad": ("brows_sad", 0, 118)},
+        "brows": {"brows": ("brows", 0, 118), "brows_sad": ("brows_sad", 0, 106)},
         "mouth": {"mouth_smile": ("mouth_smile", 0, 52), "mouth_open": ("mouth_open", 0, 50),
                   "mouth_sad": ("mouth_sad", 0, 50), "mouth_o": ("mouth_o", 0, 50)},
         "cheeks": {"cheeks": ("cheeks", 0, 66)},
