@@ -516,7 +516,12 @@ class Loader {
       DrawOrderTimeline::Key key;
       key.time = previous = keyTime(k, previous);
       const Json& offsets = arrayOrNull(k, "offsets");
-      if (!offsets.is_null()) key.order = drawOrder(animation.name, offsets);
+      if (!offsets.is_null()) {
+        // Each such key holds a whole order: bounded like the keys of the file.
+        drawOrderEntries_ += data_.slots.size();
+        if (drawOrderEntries_ > SkeletonJson::kMaxKeys) fail("too many draw-order keys");
+        key.order = drawOrder(animation.name, offsets);
+      }
       animation.drawOrder.keys.push_back(std::move(key));
     }
   }
@@ -575,6 +580,7 @@ class Loader {
   std::string missingRegion_;
   std::size_t attachmentCount_ = 0;
   std::size_t keyCount_ = 0;
+  std::size_t drawOrderEntries_ = 0;
 };
 
 }  // namespace

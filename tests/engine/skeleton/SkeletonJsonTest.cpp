@@ -216,3 +216,18 @@ TEST(SkeletonJson, RejectsBadDrawOrderOffsets) {
     EXPECT_EQ(log.lines().size(), 1u) << offsets;
   }
 }
+
+TEST(SkeletonJson, RejectsMoreDrawOrderEntriesThanKeys) {
+  // 1024 slots × 2049 reordering keys would hold more slot places than a file may have keys.
+  std::string slots, keys;
+  for (int i = 0; i < 1024; ++i)
+    slots += (i ? "," : "") + std::string(R"({"name": "s)") + std::to_string(i) +
+             R"(", "bone": "root"})";
+  for (int i = 0; i < 2049; ++i) keys += (i ? "," : "") + std::string(R"({"offsets": []})");
+  LogCapture log;
+  EXPECT_FALSE(SkeletonJson::read(R"({"bones": [{"name": "root"}], "slots": [)" + slots +
+                                      R"(], "animations": {"x": {"drawOrder": [)" + keys + "]}}}",
+                                  nullptr, 1, "orders.json"));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("too many draw-order keys"), std::string::npos);
+}
