@@ -22,6 +22,7 @@
 // 6 cooking
 #include "KIDS_PANVIEW.h"
 // party table
+#include "KIDS_EATVIEW.h"
 
 namespace {
 
@@ -47,12 +48,15 @@ constexpr Destination kActivities[Navigation::kActivityCount] = {
     {"KIDS_PANVIEW", &KIDS_PANVIEW::scene},
 };
 // party table
-constexpr Destination kPartyTable = {"KIDS_EATVIEW", nullptr};
+constexpr Destination kPartyTable = {"KIDS_EATVIEW", &KIDS_EATVIEW::scene};
 // the nail decoration screen, opened from the first nail art screen
 constexpr Destination kNailDecoration = {"NailArtView_Fingar", &NailArtView_Fingar::scene};
 // clang-format on
 
 constexpr float kPartySlideSeconds = 1.0f;
+
+// Through a reference, so that a filled constant row does not read as an always-true test.
+bool isBuilt(const Destination& to) { return to.factory != nullptr; }
 
 bool isActivity(int activity) { return activity >= 1 && activity <= Navigation::kActivityCount; }
 
@@ -78,7 +82,7 @@ bool toMainScreen() { return replaceWith(&mainscreen::scene, "mainscreen"); }
 
 bool toActivitySelection() { return replaceWith(&levelscreen::scene, "levelscreen"); }
 
-bool isPartyTableBuilt() { return kPartyTable.factory != nullptr; }
+bool isPartyTableBuilt() { return isBuilt(kPartyTable); }
 
 bool toPartyTable() {
   if (!isPartyTableBuilt()) {

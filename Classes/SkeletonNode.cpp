@@ -9,7 +9,8 @@ engine::RefPtr<SkeletonNode> SkeletonNode::create(const std::string& jsonFile,
   node->startAnimation = animation;
   if (auto skeleton = engine::SkeletonAnimation::createWithFile(jsonFile, atlasFile, 1.0f)) {
     skeleton->setToSetupPose();
-    skeleton->setAnimation(0, animation, loop);
+    // No animation named: the skeleton stays in its setup pose until the screen queues one.
+    if (!animation.empty()) skeleton->setAnimation(0, animation, loop);
     node->addChild(skeleton);
     node->animated = skeleton.get();
   }

@@ -10,8 +10,8 @@ class SkeletonAnimation;
 }
 
 // The screens' skeleton node: the engine's skeleton (scale 1, setup pose, one animation on
-// track 0) as its only child, and the animation it was started with. A missing or bad file
-// leaves an empty holder.
+// track 0, none when the name is empty) as its only child, and the animation it was started with. A
+// missing or bad file leaves an empty holder.
 class SkeletonNode : public engine::Node {
  public:
   static engine::RefPtr<SkeletonNode> create(const std::string& jsonFile,

@@ -1,6 +1,8 @@
 #include "GameEngineDriver.h"
 
+#include <cstdlib>
 #include <set>
+#include <string>
 
 #include "GameEntry.h"
 #include "GameObserver.h"
@@ -146,7 +148,17 @@ bool GameEngineDriver::init(int widthPixels, int heightPixels) {
     failure_ = "the game's launch failed";
     return false;
   }
+  startAtChosenScene();
   return true;
+}
+
+// VELLAMOOR_START_SCENE=KIDS_EATVIEW: a play that starts at the party table, as the kitchen's
+// finish would bring it in (until plays can cook their way there).
+void GameEngineDriver::startAtChosenScene() {
+  const char* scene = std::getenv("VELLAMOOR_START_SCENE");
+  if (!scene || !*scene) return;
+  if (std::string(scene) == "KIDS_EATVIEW" && game_->startPartyTable()) return;
+  engine::log("Player: cannot start at scene \"%s\"", scene);
 }
 
 void GameEngineDriver::drawFrame(double dt) {

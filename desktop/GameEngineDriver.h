@@ -58,6 +58,7 @@ class GameEngineDriver : public GameDriver {
   static std::string layerClassOf(engine::Scene* scene);
 
  private:
+  void startAtChosenScene();
   std::unique_ptr<engine::AudioEngine> makeAudio();
   void startHost();
   engine::Log::Sink logSink();

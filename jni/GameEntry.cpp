@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "GoogleAnalytics.h"
+#include "Navigation.h"
 #include "core/Log.h"
 #include "demoClass.h"
 #include "platform/NotificationCenter.h"
@@ -116,6 +117,8 @@ void GameEntry::touchesCancel(const std::vector<int>& ids,
 void GameEntry::backKey() {
   if (ready()) context()->director().handleBackKey();
 }
+
+bool GameEntry::startPartyTable() { return app_ && Navigation::toPartyTable(); }
 
 void GameEntry::pause() {
   if (ready()) app_->applicationDidEnterBackground();

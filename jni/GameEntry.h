@@ -76,6 +76,9 @@ class GameEntry {
   void touchesEnd(int id, float x, float y);
   void touchesCancel(const std::vector<int>& ids, const std::vector<engine::Vec2>& points);
   void backKey();
+  // The party table slides in as at the kitchen's finish: for plays that start past the
+  // kitchen. False (and the current scene stays) when it is not built or the game has not started.
+  bool startPartyTable();
   // The host app leaves / returns to the foreground.
   void pause();
   void resume();

@@ -71,6 +71,7 @@ EngineContext::~EngineContext() {
   currentContext() = this;
   parts_->director->end();
   parts_->director.reset();
+  moduleStates_.clear();
   parts_->keypad.reset();
   parts_->touch.reset();
   parts_->scheduler.reset();

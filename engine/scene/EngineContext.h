@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 
 #include "audio/AudioEngine.h"
 #include "core/Log.h"
@@ -61,6 +63,15 @@ class EngineContext {
   // game's own picks; seeded from the same seed.
   Random& effectsRandom();
 
+  // State a module kept for as long as this context lives (for example its file caches), made
+  // on first use. Modules above the scene keep theirs here rather than in globals.
+  template <class T>
+  T& moduleState() {
+    std::shared_ptr<void>& slot = moduleStates_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   // Virtual time in seconds since the context was made, advanced by the director's main loop.
   double time() const { return time_; }
   void advanceTime(double dt) { time_ += dt; }
@@ -80,6 +91,7 @@ class EngineContext {
   Random random_;
   Random effectsRandom_;
   MessageBoxHook messageBox_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> moduleStates_;
 };
 
 }  // namespace engine

@@ -144,3 +144,13 @@ std::size_t AnimationState::queuedCount(int index) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+const AnimationState::TrackEntry* AnimationState::queued(int index, std::size_t at) const {
+  if (index < 0 || std::size_t(index) >= tracks_.size()) return nullptr;
+  const auto& queue = tracks_[std::size_t(index)].queue;
+  return at < queue.size() ? &queue[at] : nullptr;
+}
+
+}  // namespace engine

@@ -54,6 +54,8 @@ class AnimationState {
   TrackEntry* current(int track);
   const TrackEntry* current(int track) const;
   std::size_t queuedCount(int track) const;
+  // The index-th entry waiting on the track (0 = next), or null.
+  const TrackEntry* queued(int track, std::size_t index) const;
   bool isPosing() const;
 
   static constexpr int kMaxTracks = 16;

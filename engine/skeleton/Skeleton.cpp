@@ -119,6 +119,12 @@ void Skeleton::setSlotsToSetupPose() {
     slots_[i].color = data_->slots[i].color;
     slots_[i].attachment = data_->slots[i].attachment;
   }
+  setDrawOrderToSetupPose();
+}
+
+void Skeleton::setDrawOrderToSetupPose() {
+  drawOrder_.resize(slots_.size());
+  for (std::size_t i = 0; i < drawOrder_.size(); ++i) drawOrder_[i] = int(i);
 }
 
 void Skeleton::updateWorldTransform() {
@@ -170,7 +176,7 @@ std::optional<std::array<Vec2, 4>> Skeleton::attachmentCorners(int slot) const {
 void Skeleton::draw(Canvas& canvas, std::span<const Image* const> pages,
                     const AffineTransform& skeletonToSurface) const {
   if (!data_->atlas) return;
-  for (std::size_t i = 0; i < slots_.size(); ++i) drawSlot(canvas, pages, skeletonToSurface, i);
+  for (const int slot : drawOrder_) drawSlot(canvas, pages, skeletonToSurface, std::size_t(slot));
 }
 
 void Skeleton::drawSlot(Canvas& canvas, std::span<const Image* const> pages,

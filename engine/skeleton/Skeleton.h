@@ -35,7 +35,9 @@ class Skeleton {
 
   void setToSetupPose();
   void setBonesToSetupPose();
+  // Colours, attachments and the draw order as the file sets them up.
   void setSlotsToSetupPose();
+  void setDrawOrderToSetupPose();
   // Recomputes every bone's world matrix from the local values, parents first.
   void updateWorldTransform();
 
@@ -53,6 +55,9 @@ class Skeleton {
   const std::vector<Bone>& bones() const { return bones_; }
   std::vector<Slot>& slots() { return slots_; }
   const std::vector<Slot>& slots() const { return slots_; }
+  // Slot indices in the order they are drawn (first at the back).
+  std::vector<int>& drawOrder() { return drawOrder_; }
+  const std::vector<int>& drawOrder() const { return drawOrder_; }
   // Null when there is no bone of that name.
   Bone* findBone(std::string_view name);
 
@@ -69,6 +74,7 @@ class Skeleton {
   std::shared_ptr<const SkeletonData> data_;
   std::vector<Bone> bones_;
   std::vector<Slot> slots_;
+  std::vector<int> drawOrder_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/FileUtils.h"
 #include "platform/TextureCache.h"
 #include "scene/EngineContext.h"
+#include "skeleton/SkeletonDataCache.h"
 #include "skeleton/SkeletonJson.h"
 
 namespace engine {
@@ -46,6 +47,21 @@ void useSupportedBlends(SkeletonData& data) {
   }
 }
 
+// Reads and checks both files; null after one log line.
+std::shared_ptr<const SkeletonData> loadData(EngineContext& context, const std::string& jsonFile,
+                                             const std::string& atlasFile, float scale) {
+  const auto atlasText = readAsset(context, atlasFile);
+  if (!atlasText) return nullptr;
+  auto atlas = Atlas::parse(*atlasText, atlasFile);
+  if (!atlas) return nullptr;
+  const auto json = readAsset(context, jsonFile);
+  if (!json) return nullptr;
+  auto data = SkeletonJson::read(*json, atlas, scale, jsonFile);
+  if (!data) return nullptr;
+  useSupportedBlends(*data);
+  return data;
+}
+
 }  // namespace
 
 RefPtr<SkeletonAnimation> SkeletonAnimation::createWithFile(const std::string& jsonFile,
@@ -54,18 +70,17 @@ RefPtr<SkeletonAnimation> SkeletonAnimation::createWithFile(const std::string& j
   EngineContext* context = EngineContext::current();
   assert(context && "skeletons need an engine context");
   if (!context) return nullptr;
-  const auto atlasText = readAsset(*context, atlasFile);
-  if (!atlasText) return nullptr;
-  auto atlas = Atlas::parse(*atlasText, atlasFile);
-  if (!atlas) return nullptr;
-  const auto json = readAsset(*context, jsonFile);
-  if (!json) return nullptr;
-  auto data = SkeletonJson::read(*json, atlas, scale, jsonFile);
+  auto& cache = context->moduleState<SkeletonDataCache>();
+  bool cached = false;
+  auto data = cache.find(jsonFile, atlasFile, scale, cached);
+  if (!cached) {
+    data = loadData(*context, jsonFile, atlasFile, scale);
+    cache.add(jsonFile, atlasFile, scale, data);
+  }
   if (!data) return nullptr;
-  useSupportedBlends(*data);
   // A page that does not load leaves its regions undrawn; the cache has logged it.
   std::vector<RefPtr<Texture2D>> pages;
-  for (const AtlasPage& page : atlas->pages()) {
+  for (const AtlasPage& page : data->atlas->pages()) {
     pages.emplace_back(context->textureCache().addImage(folderOf(atlasFile) + page.name));
   }
   return RefPtr<SkeletonAnimation>(new SkeletonAnimation(std::move(data), std::move(pages)));

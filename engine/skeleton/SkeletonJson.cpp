@@ -327,6 +327,7 @@ class Loader {
       animation.name = name;
       readBoneTimelines(animation, objectOrNull(value, "bones"));
       readSlotTimelines(animation, objectOrNull(value, "slots"));
+      readDrawOrder(animation, value);
       animation.duration = duration(animation, value);
       data_.animations.push_back(std::move(animation));
     }
@@ -504,6 +505,56 @@ class Loader {
     return timeline;
   }
 
+  // "drawOrder" (older files: "draworder"): keys moving listed slots from their setup places.
+  void readDrawOrder(SpineAnimation& animation, const Json& value) {
+    const Json* keys = &arrayOrNull(value, "drawOrder");
+    if (keys->is_null()) keys = &arrayOrNull(value, "draworder");
+    if (keys->is_null()) return;
+    countKeys(*keys);
+    float previous = 0;
+    for (const Json& k : *keys) {
+      DrawOrderTimeline::Key key;
+      key.time = previous = keyTime(k, previous);
+      const Json& offsets = arrayOrNull(k, "offsets");
+      if (!offsets.is_null()) {
+        // Each such key holds a whole order: bounded like the keys of the file.
+        drawOrderEntries_ += data_.slots.size();
+        if (drawOrderEntries_ > SkeletonJson::kMaxKeys) fail("too many draw-order keys");
+        key.order = drawOrder(animation.name, offsets);
+      }
+      animation.drawOrder.keys.push_back(std::move(key));
+    }
+  }
+
+  // Listed slots (in setup order) go `offset` places from their setup index; the others fill
+  // the free places keeping their setup order.
+  std::vector<int> drawOrder(const std::string& animation, const Json& offsets) const {
+    const int count = int(data_.slots.size());
+    const auto bad = [&] { fail("animation \"" + animation + "\" has a bad draw order"); };
+    std::vector<int> order(std::size_t(count), -1);
+    std::vector<int> unchanged;
+    int next = 0;
+    for (const Json& entry : offsets) {
+      const int slot = data_.findSlot(text(entry, "slot", ""));
+      if (slot < next) bad();
+      while (next < slot) unchanged.push_back(next++);
+      const float offset = number(entry, "offset", 0);
+      const float place = float(slot) + offset;
+      if (offset != std::floor(offset) || place < 0 || place >= float(count)) bad();
+      int& target = order[std::size_t(place)];
+      if (target >= 0) bad();
+      target = next++;
+    }
+    while (next < count) unchanged.push_back(next++);
+    for (int i = count - 1; i >= 0; --i) {
+      if (order[std::size_t(i)] >= 0) continue;
+      if (unchanged.empty()) bad();
+      order[std::size_t(i)] = unchanged.back();
+      unchanged.pop_back();
+    }
+    return order;
+  }
+
   // The last key time of any timeline, draw-order and event keys included.
   static float duration(const SpineAnimation& animation, const Json& value) {
     float d = 0;
@@ -529,6 +580,7 @@ class Loader {
   std::string missingRegion_;
   std::size_t attachmentCount_ = 0;
   std::size_t keyCount_ = 0;
+  std::size_t drawOrderEntries_ = 0;
 };
 
 }  // namespace

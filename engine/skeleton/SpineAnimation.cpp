@@ -85,6 +85,22 @@ void SpineAnimation::apply(Skeleton& skeleton, float time) const {
     }
     skeleton.slots()[std::size_t(timeline.slot)].attachment = attachment;
   }
+  applyDrawOrder(skeleton, time);
+}
+
+void SpineAnimation::applyDrawOrder(Skeleton& skeleton, float time) const {
+  const auto& keys = drawOrder.keys;
+  if (keys.empty() || time < keys.front().time) return;
+  const DrawOrderTimeline::Key* current = &keys.front();
+  for (const DrawOrderTimeline::Key& key : keys) {
+    if (key.time > time) break;
+    current = &key;
+  }
+  if (current->order.empty()) {
+    skeleton.setDrawOrderToSetupPose();
+  } else if (current->order.size() == skeleton.drawOrder().size()) {
+    skeleton.drawOrder() = current->order;
+  }
 }
 
 }  // namespace engine

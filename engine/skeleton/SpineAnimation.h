@@ -19,6 +19,15 @@ struct AttachmentTimeline {
   std::vector<Key> keys;
 };
 
+// Changes the order slots are drawn in at key times (always stepped).
+struct DrawOrderTimeline {
+  struct Key {
+    float time = 0;
+    std::vector<int> order;  // slot indices, first drawn first; empty = the setup order
+  };
+  std::vector<Key> keys;
+};
+
 // A named set of timelines. Applying it poses the skeleton relative to its setup pose.
 class SpineAnimation {
  public:
@@ -26,9 +35,13 @@ class SpineAnimation {
   float duration = 0;  // seconds: the last key time of any timeline
   std::vector<CurveTimeline> curves;
   std::vector<AttachmentTimeline> attachments;
+  DrawOrderTimeline drawOrder;
 
   // Poses `skeleton` at `time` seconds; properties without keys are left alone.
   void apply(Skeleton& skeleton, float time) const;
+
+ private:
+  void applyDrawOrder(Skeleton& skeleton, float time) const;
 };
 
 }  // namespace engine

@@ -105,3 +105,11 @@ TEST(GameEntryOwnContextTest, MakesAndDropsItsContext) {
 }
 
 }  // namespace
+
+TEST_F(GameEntryTest, ThePartyTableSlidesInOnlyOnceTheGameRuns) {
+  EXPECT_FALSE(entry().startPartyTable());
+  ASSERT_TRUE(boot());
+  EXPECT_TRUE(entry().startPartyTable());
+  advance(1.1);  // the slide
+  EXPECT_EQ(runningLayerName(), "KIDS_EATVIEW");
+}

@@ -318,7 +318,7 @@ TEST_F(KIDS_PANVIEWTest, TouchesInTheFirstSecondsDoNothing) {
 // ---------------------------------------------------------------------------------------------
 // The chain
 
-TEST_F(KIDS_PANVIEWTest, TheWholeKitchenEndsWithTheClosingLine) {
+TEST_F(KIDS_PANVIEWTest, TheWholeKitchenEndsWithTheClosingLineAndTheParty) {
   playUntil();
   const double last = context().time();  // 0.1 s after the fourth pancake
   advance(0.85);
@@ -327,8 +327,10 @@ TEST_F(KIDS_PANVIEWTest, TheWholeKitchenEndsWithTheClosingLine) {
   EXPECT_TRUE(playedAt("wow snakes are ready for my friends .mp3", last));
   EXPECT_FALSE(kitchen->isTouchEnabled());
   advance(3.34);
-  EXPECT_TRUE(logContains("the party table is not built yet"));
-  EXPECT_EQ(runningLayerName(), "KIDS_PANVIEW");  // stays until the party table is built
+  EXPECT_FALSE(logContains("the party table is not built yet"));
+  advance(1.1);  // the party table slides in over 1 s
+  frames(1);
+  EXPECT_EQ(runningLayerName(), "KIDS_EATVIEW");
 }
 
 // The host shrinks the scene for a banner: the finger still meets the items where they are drawn.

@@ -6,6 +6,7 @@
 #include "GameState.h"
 #include "NodeTable.h"
 #include "ScreenKit.h"
+#include "skeleton/SkeletonAnimation.h"
 
 namespace {
 
@@ -125,3 +126,14 @@ TEST_F(NodeTableTest, MissingFilesGiveEmptyNodesNotCrashes) {
 }
 
 }  // namespace
+
+TEST_F(NodeTableTest, ASkeletonRowWithoutAnimationStaysInItsSetupPose) {
+  static const NodeRow<Board> kPosed[] = {
+      {&Board::girl, "girls_1.json", {224, 100}, Scale::Screen, 1},
+  };
+  engine::RefPtr<Board> board(new Board);
+  ScreenKit::buildNodes(*board, kPosed);
+  ASSERT_NE(board->girl->skeleton(), nullptr);
+  EXPECT_EQ(board->girl->skeleton()->state().current(0), nullptr);
+  EXPECT_TRUE(logLines().empty());
+}

@@ -53,6 +53,36 @@ SLOTS = [
 ]
 
 
+ARM_SLOTS = ("arm_l", "forearm_l", "arm_r", "forearm_r")
+
+
+def slot_order(arms_behind):
+    """SLOTS in setup draw order; shy friends hold their arms behind the dress at rest."""
+    if not arms_behind:
+        return list(SLOTS)
+    arms = [s for s in SLOTS if s[0] in ARM_SLOTS]
+    rest = [s for s in SLOTS if s[0] not in ARM_SLOTS]
+    at = [s[0] for s in rest].index("body")
+    return rest[:at] + arms + rest[at:]
+
+
+# Behind the party table only the girl's upper half shows: her legs are not drawn and her dress
+# ends at the hip (the table hides everything lower, even in the happy jump), so that the table
+# scene does not draw what it covers.
+SEATED_HIDDEN = ("leg_l", "leg_r")
+BODY_CENTRE_ABOVE_HIP = 55
+
+
+def _above_hip(picture):
+    """The dress picture cleared below the hip line (the atlas trims the cleared part)."""
+    out = picture.copy()
+    w, h = out.size
+    hip_row = int(round(h / 2 + BODY_CENTRE_ABOVE_HIP))
+    if hip_row < h:
+        out.paste((0, 0, 0, 0), (0, hip_row, w, h))
+    return out
+
+
 def attachments(style):
     """slot -> {attachment key: (atlas region, x, y)} in base units, relative to the bone."""
     return {
@@ -62,7 +92,7 @@ def attachments(style):
         "eye_whites": {"eye_whites": ("eye_whites", 0, 88)},
         "eyes": {"eyes_open": ("eyes_open", 0, 0), "eyes_closed": ("eyes_closed", 0, 0),
                  "eyes_happy": ("eyes_happy", 0, 0)},
-        "brows": {"brows": ("brows", 0, 118), "brows_sad": ("brows_sad", 0, 118)},
+        "brows": {"brows": ("brows", 0, 118), "brows_sad": ("brows_sad", 0, 106)},
         "mouth": {"mouth_smile": ("mouth_smile", 0, 52), "mouth_open": ("mouth_open", 0, 50),
                   "mouth_sad": ("mouth_sad", 0, 50), "mouth_o": ("mouth_o", 0, 50)},
         "cheeks": {"cheeks": ("cheeks", 0, 66)},
@@ -86,6 +116,7 @@ class Anim:
     def __init__(self):
         self.bones = {}
         self.slots = {}
+        self.draw_order = []
 
     def _put(self, table, owner, kind, keys):
         table.setdefault(owner, {})[kind] = sorted(keys, key=lambda k: k["time"])
@@ -107,6 +138,10 @@ class Anim:
 
     def attach(self, slot, *keys):
         self._put(self.slots, slot, "attachment", [{"time": t, "name": n} for t, n in keys])
+
+    def front(self, t_front, t_back, *slots):
+        """Draws the slots in front of everything from t_front, in the setup order from t_back."""
+        self.draw_order = [(t_front, slots), (t_back, ())]
 
     def color(self, slot, *keys):
         self._put(self.slots, slot, "color",
@@ -244,6 +279,7 @@ def anim_happy_jump():
     a.attach("eyes", (0, "eyes_happy"), (0.95, "eyes_open"))
     a.attach("mouth", (0, "mouth_open"), (0.95, "mouth_smile"))
     _blush(a, 1.0)
+    a.front(0.1, 0.85, *ARM_SLOTS)
     return a
 
 
@@ -256,6 +292,7 @@ def anim_drink():
     a.attach("mouth", (0, "mouth_smile"), (0.25, "mouth_o"), (0.8, "mouth_smile"))
     a.attach("eyes", (0, "eyes_open"), (0.35, "eyes_closed"), (0.7, "eyes_open"))
     _blush(a, 1.0, "ffffff90")
+    a.front(0.1, 0.95, "arm_r", "forearm_r")
     return a
 
 
@@ -271,6 +308,7 @@ def anim_eating():
     a.rotate("head", (0, 0), (0.3, 3), (0.55, -3), (0.8, 3), (1.0, 0))
     a.translate("head", (0, 0, 0, STEPPED), (0.35, 0, -3, STEPPED), (0.5, 0, 0, STEPPED),
                 (0.65, 0, -3, STEPPED), (0.8, 0, 0))
+    a.front(0.1, 0.95, "arm_r", "forearm_r")
     return a
 
 
@@ -383,8 +421,26 @@ def _attachment_key(k, old):
     return out
 
 
-def anim_json(a, unit, old):
+def draw_order_json(a, order, old):
+    """Offsets that move the named slots, in their setup order, to the front."""
+    names = [s[0] for s in order]
+    keys = []
+    for t, slots in a.draw_order:
+        key = {"time": _num(t)} if old or t else {}
+        moved = sorted(names.index(n) for n in slots)
+        front = len(names) - len(moved)
+        offsets = [{"slot": names[i], "offset": front + k - i} for k, i in enumerate(moved)]
+        offsets = [o for o in offsets if o["offset"]]
+        if offsets:
+            key["offsets"] = offsets
+        keys.append(key)
+    return keys
+
+
+def anim_json(a, unit, old, order=SLOTS):
     out = {}
+    if a.draw_order:
+        out["drawOrder"] = draw_order_json(a, order, old)
     if a.slots:
         out["slots"] = {}
         for slot, tl in sorted(a.slots.items()):
@@ -409,7 +465,7 @@ def anim_json(a, unit, old):
     return out
 
 
-def skeleton_json(names, regions, unit, style, old, lift=0.0):
+def skeleton_json(names, regions, unit, style, old, lift=0.0, arms_behind=False, seated=False):
     """lift moves the whole girl up (down when negative) from the origin, in base units."""
     sizes = {r.name: r.orig for r in regions}
     atts = attachments(style)
@@ -428,9 +484,12 @@ def skeleton_json(names, regions, unit, style, old, lift=0.0):
             b["y"] = _num(y * unit)
         bones.append(b)
     bone_of = {s[0]: s[1] for s in SLOTS}
+    order = slot_order(arms_behind)
     slots = []
-    for name, bone, setup, color in SLOTS:
-        s = {"name": name, "bone": bone, "attachment": setup}
+    for name, bone, setup, color in order:
+        s = {"name": name, "bone": bone}
+        if not (seated and name in SEATED_HIDDEN):
+            s["attachment"] = setup
         if color:
             s["color"] = color
         slots.append(s)
@@ -452,7 +511,7 @@ def skeleton_json(names, regions, unit, style, old, lift=0.0):
             lo = [min(lo[0], bx + x - w / 2), min(lo[1], by + y - h / 2)]
             hi = [max(hi[0], bx + x + w / 2), max(hi[1], by + y + h / 2)]
     skins = {"default": skin} if old else [{"name": "default", "attachments": skin}]
-    anims = {n: anim_json(ANIMATIONS[n](), unit, old) for n in names}
+    anims = {n: anim_json(ANIMATIONS[n](), unit, old, order) for n in names}
     doc = {"skeleton": {"hash": "", "spine": "3.7.94" if old else "3.8.99",
                         "x": _num(lo[0] * unit), "y": _num(lo[1] * unit),
                         "width": _num((hi[0] - lo[0]) * unit),
@@ -496,11 +555,15 @@ def generate(entry, out_dir):
     style = attrs.get("style", "long")
     old = attrs.get("json", "3.8") == "3.7"
     pieces = art.draw_all(_palette(attrs), style)
+    seated = attrs.get("seated") == "1"
+    if seated:
+        pieces["body"] = _above_hip(pieces["body"])
     regions, size = atlas.pack(pieces, rotate_tall=attrs.get("rotate", "0") == "1")
     page = stem + ".png"
     write_atomically(os.path.join(out_dir, page), atlas.page_png(regions, size))
     text = atlas.atlas_text(page, regions, size, form=attrs.get("atlas", "3"),
                             lead_blank=attrs.get("lead_blank", "0") == "1")
     write_atomically(os.path.join(out_dir, stem + ".atlas"), text.encode("utf-8"))
-    doc = skeleton_json(names, regions, unit, style, old, float(attrs.get("lift", "0")))
+    doc = skeleton_json(names, regions, unit, style, old, float(attrs.get("lift", "0")),
+                        attrs.get("arms") == "behind", seated)
     write_atomically(os.path.join(out_dir, stem + ".json"), doc.encode("utf-8"))

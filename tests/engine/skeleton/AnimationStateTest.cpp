@@ -39,6 +39,8 @@ TEST_F(AnimationStateTest, QueuedAnimationsPlayInOrderCarryingTheOvershoot) {
   state.addAnimation(0, "b", false, 0);
   state.addAnimation(0, "c", false, 0);
   EXPECT_EQ(state.queuedCount(0), 2u);
+  EXPECT_EQ(state.queued(0, 1)->animation->name, "c");
+  EXPECT_EQ(state.queued(0, 2), nullptr);
   state.update(0.375f);
   EXPECT_EQ(playing(), "a");
   state.update(0.25f);

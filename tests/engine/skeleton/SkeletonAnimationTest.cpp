@@ -163,3 +163,33 @@ TEST_F(SkeletonAnimationTest, QueuedAnimationsClearTrackAndSetupPose) {
   EXPECT_FLOAT_EQ(headRotation(node), -5);
   EXPECT_NEAR(node->skeleton().bones()[2].worldRotation(), 85, 1e-3);
 }
+
+TEST_F(SkeletonAnimationTest, OneFileIsReadOnceAndSharedByEveryNode) {
+  auto first = figure();
+  assets.write("girls/figure.json", "not read again");
+  auto second = figure();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->skeleton().sharedData(), second->skeleton().sharedData());
+  // Another load scale is another skeleton.
+  auto larger = SkeletonAnimation::createWithFile("girls/figure.json", "girls/figure.atlas", 2);
+  EXPECT_FALSE(larger);
+  // A failed file stays failed without a second log line.
+  clearLog();
+  EXPECT_FALSE(SkeletonAnimation::createWithFile("girls/figure.json", "girls/figure.atlas", 2));
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(SkeletonAnimationTest, DrawsSlotsInTheAnimatedDrawOrder) {
+  std::string json = replaced(kFigureJson, R"("animations": {)", R"("animations": {
+    "front": {"drawOrder": [{"offsets": [{"slot": "body", "offset": 1}]}]},)");
+  assets.write("girls/front.json", json);
+  auto node = SkeletonAnimation::createWithFile("girls/front.json", "girls/figure.atlas", 1);
+  ASSERT_TRUE(node);
+  show(node);
+  EXPECT_EQ(drawn()[0].source, engine::Rect(2, 2, 100, 90));  // the torso at the back
+  node->setAnimation(0, "front", false);
+  advance(0.1);
+  const auto draws = drawn();
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[1].source, engine::Rect(2, 2, 100, 90));  // now in front
+}

@@ -201,3 +201,33 @@ TEST(SkeletonJson, RejectsTooManyBones) {
   EXPECT_FALSE(read(json + "]}"));
   EXPECT_EQ(log.lines().size(), 1u);
 }
+
+TEST(SkeletonJson, RejectsBadDrawOrderOffsets) {
+  const std::string head = R"({"bones": [{"name": "root"}],
+    "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "root"}],
+    "animations": {"x": {"drawOrder": [{"offsets": )";
+  for (const char* offsets : {R"([{"slot": "a", "offset": 2}])", R"([{"slot": "b", "offset": -2}])",
+                              R"([{"slot": "zz", "offset": 1}])",
+                              R"([{"slot": "b", "offset": -1}, {"slot": "a", "offset": 1}])",
+                              R"([{"slot": "a", "offset": 1}, {"slot": "b", "offset": 0}])",
+                              R"([{"slot": "a", "offset": 0.5}])"}) {
+    LogCapture log;
+    EXPECT_FALSE(SkeletonJson::read(head + offsets + "}]}}}", nullptr, 1, "order.json")) << offsets;
+    EXPECT_EQ(log.lines().size(), 1u) << offsets;
+  }
+}
+
+TEST(SkeletonJson, RejectsMoreDrawOrderEntriesThanKeys) {
+  // 1024 slots × 2049 reordering keys would hold more slot places than a file may have keys.
+  std::string slots, keys;
+  for (int i = 0; i < 1024; ++i)
+    slots += (i ? "," : "") + std::string(R"({"name": "s)") + std::to_string(i) +
+             R"(", "bone": "root"})";
+  for (int i = 0; i < 2049; ++i) keys += (i ? "," : "") + std::string(R"({"offsets": []})");
+  LogCapture log;
+  EXPECT_FALSE(SkeletonJson::read(R"({"bones": [{"name": "root"}], "slots": [)" + slots +
+                                      R"(], "animations": {"x": {"drawOrder": [)" + keys + "]}}}",
+                                  nullptr, 1, "orders.json"));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("too many draw-order keys"), std::string::npos);
+}

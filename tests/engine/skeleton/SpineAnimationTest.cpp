@@ -67,3 +67,41 @@ TEST(AttachmentTimeline, SwitchesAttachmentsAtKeyTimes) {
     EXPECT_EQ(skeleton.slots()[0].attachment, c.attachment) << c.time;
   }
 }
+
+namespace {
+
+// Four slots a, b, c, d; "reach" brings a to the front at 0.5 s and restores the setup order
+// at 1 s; "swap" exchanges the two middle slots from the start.
+const char* const kLayersJson = R"({"bones": [{"name": "root"}],
+  "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "root"},
+            {"name": "c", "bone": "root"}, {"name": "d", "bone": "root"}],
+  "animations": {
+    "reach": {"drawOrder": [{"time": 0.5, "offsets": [{"slot": "a", "offset": 3}]}, {"time": 1}]},
+    "swap": {"draworder": [{"offsets": [{"slot": "b", "offset": 1}, {"slot": "c", "offset": -1}]}]}
+  }})";
+
+}  // namespace
+
+TEST(DrawOrderTimeline, MovesListedSlotsAndRestoresTheSetupOrder) {
+  const auto data = SkeletonJson::read(kLayersJson, nullptr, 1, "layers.json");
+  ASSERT_TRUE(data);
+  Skeleton skeleton(data);
+  struct Case {
+    const char* animation;
+    float time;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {"reach", 0.2f, {0, 1, 2, 3}}, {"reach", 0.5f, {1, 2, 3, 0}}, {"reach", 0.9f, {1, 2, 3, 0}},
+      {"reach", 1.0f, {0, 1, 2, 3}}, {"swap", 0.0f, {0, 2, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    skeleton.setToSetupPose();
+    data->findAnimation(c.animation)->apply(skeleton, c.time);
+    EXPECT_EQ(skeleton.drawOrder(), c.order) << c.animation << " at " << c.time;
+  }
+  EXPECT_FLOAT_EQ(data->findAnimation("reach")->duration, 1);
+  data->findAnimation("swap")->apply(skeleton, 0);
+  skeleton.setSlotsToSetupPose();
+  EXPECT_EQ(skeleton.drawOrder(), (std::vector<int>{0, 1, 2, 3}));
+}
