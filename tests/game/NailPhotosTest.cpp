@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "EngineTest.h"
+#include "FileSizeLimit.h"
 #include "NailPhotos.h"
 #include "SolidPng.h"
 #include "platform/FileUtils.h"
@@ -128,6 +129,30 @@ TEST_F(NailPhotosTest, AFailedWriteIsReportedAndTheOthersStillWritten) {
     files += entry.is_regular_file();
   }
   EXPECT_EQ(files, 2);
+}
+
+// A full disk in the middle of a save: the earlier picture stays whole, one line says so.
+TEST_F(NailPhotosTest, AFullDiskKeepsTheEarlierPictureAndLogsOneLine) {
+  const Image red = picture(Image::argb(255, 50, 60, 70));
+  const std::array finger{2};
+  ASSERT_TRUE(NailPhotos::save(red, finger));
+  Image big{400, 300, std::vector<std::uint32_t>(400 * 300)};
+  for (std::size_t i = 0; i < big.pixels.size(); ++i) {
+    big.pixels[i] = Image::argb(255, i & 0xff, (i >> 8) & 0xff, (i * 7) & 0xff);  // hard to pack
+  }
+  const std::size_t linesBefore = logLines().size();
+  {
+    engine::testing::FileSizeLimit limit(4096);
+    EXPECT_FALSE(NailPhotos::save(big, finger));
+  }
+  EXPECT_EQ(logLines().size(), linesBefore + 1);
+  forgetCache();
+  EXPECT_EQ(onDisk(2).pixels, red.pixels);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(writableDirectory())) {
+    files += entry.is_regular_file();
+  }
+  EXPECT_EQ(files, 1);  // no temporary left behind
 }
 
 }  // namespace

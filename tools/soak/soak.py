@@ -265,7 +265,12 @@ LANGUAGE_BUTTONS = [(269, 594), (440, 594), (605, 594), (765, 594), (269, 393), 
                     (605, 393), (765, 393), (269, 201), (440, 201), (605, 201)]
 
 
-def saving_script(rng):
+# Where each finger's nail is on the first nail art screen.
+NAILS = [(433, 682), (347, 703), (272, 688), (187, 588), (555, 485)]
+APPLY_ONE, APPLY_ALL = (556, 690), (448, 690)
+
+
+def settings_script(rng):
     """A long play that stores the language and the music switch again and again."""
     lines = list(MAIN)
     for _ in range(400):
@@ -274,6 +279,19 @@ def saving_script(rng):
             lines += ["tap 63 703", "wait 0.6", "tap %d %d" % (x, y), "wait 3.6"]
         else:
             lines += ["tap 728 242", "wait 0.3"]
+    return lines
+
+
+def nails_script(rng):
+    """A long play that paints a nail and saves it (one finger or all five) again and again."""
+    lines = ROUTES["activity5"] + ["wait 4"]
+    for _ in range(150):
+        x, y = rng.choice(NAILS)
+        apply = APPLY_ALL if rng.random() < 0.3 else APPLY_ONE
+        lines += ["tap %d %d" % (x, y), "wait 3.5",
+                  "tap 710 %d" % rng.choice([590, 475, 360]), "wait 0.3",
+                  "drag 250 380 400 560 0.3", "drag 200 467 450 467 0.3",
+                  "tap %d %d" % apply, "wait 2.5"]
     return lines
 
 
@@ -330,12 +348,17 @@ def soak_kills(args):
     data = tempfile.mkdtemp(prefix="soak-kills-")
     out = os.path.join(args.out, "kills")
     os.makedirs(out, exist_ok=True)
-    script = os.path.join(out, "script.txt")
-    with open(script, "w", encoding="utf-8") as f:
-        f.write("\n".join(saving_script(rng)) + "\n")
+    scripts = []
+    for name, make in (("settings", settings_script), ("nails", nails_script)):
+        path = os.path.join(out, name + ".txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(make(rng)) + "\n")
+        scripts.append(path)
     try:
         for i in range(args.count):
-            command = [args.player, "--headless", "--script", script, "--out",
+            # Settings and nail pictures in turn, on one data folder that every kill leaves to the
+            # next launch.
+            command = [args.player, "--headless", "--script", scripts[i % 2], "--out",
                        os.path.join(out, "run"), "--data-dir", data, "--seed", str(i)]
             process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL, env=env)
@@ -360,9 +383,11 @@ def soak_kills(args):
                 os.makedirs(data)
             else:
                 passed += 1
+        pictures = sorted(n for n in os.listdir(data) if n.startswith("ImagePhoto"))
     finally:
         shutil.rmtree(data, ignore_errors=True)
-    return finish(passed, failed)
+    return finish(passed, failed, "nail pictures present after the last kill: %s" %
+                  (", ".join(pictures) or "none"))
 
 
 # --- every asset broken in turn ------------------------------------------------------------
