@@ -131,6 +131,9 @@ async function testMatchesHeadless(b, url, out) {
   }
   const scene = await page.evaluate(() => window.vellamoor.scene());
   check(scene === "Phase1_WaterShooting", `the activity runs in the browser (${scene})`);
+  const sound = await page.evaluate(() => ({ ...window.vellamoor.audio }));
+  check(sound.decoded > 0 && sound.failed === 0,
+        `the game's sounds decode in Web Audio (${sound.decoded} decoded, ${sound.failed} failed)`);
   const errors = log.filter((l) => /page error|Aborted|exception/i.test(l));
   check(errors.length === 0, `no script errors${errors.length ? ": " + errors.join(" | ") : ""}`);
   await page.close();
@@ -150,6 +153,20 @@ async function testSettingSurvivesReload(b, url) {
   await page.waitForFunction("window.vellamoor && window.vellamoor.state.ready", { timeout: 60000 });
   const after = await page.evaluate(() => window.vellamoor.readSaved("settings.json"));
   check(!!before && after === before, "settings.json survives a reload (IndexedDB)");
+  await page.close();
+}
+
+async function testBackKey(b, url) {
+  const { page } = await openGame(b, url, "manual=1&seed=1&lang=en");
+  await page.evaluate(() => window.vellamoor.advance(4.7));
+  await tap(page, 529, 390);  // play
+  await page.evaluate(() => window.vellamoor.advance(4));
+  const level = await page.evaluate(() => window.vellamoor.scene());
+  await page.keyboard.press("Escape");
+  await page.evaluate(() => window.vellamoor.advance(4));
+  const main = await page.evaluate(() => window.vellamoor.scene());
+  check(level === "levelscreen" && main === "mainscreen",
+        `Escape is the back key: ${level} → ${main}`);
   await page.close();
 }
 
@@ -225,6 +242,7 @@ async function main() {
         console.log(`pictures in ${out}`);
         await testMatchesHeadless(b, url, out);
         await testSettingSurvivesReload(b, url);
+        await testBackKey(b, url);
       }
       server.close();
     }
