@@ -170,6 +170,26 @@ async function testBackKey(b, url) {
   await page.close();
 }
 
+// The page hidden: the game goes to the background (its clock stops) and comes back when shown.
+async function testPageHidden(b, url) {
+  const { page } = await openGame(b, url, "manual=1&seed=1&lang=en");
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await page.evaluate(() => window.vellamoor.advance(4.7));
+  const t0 = await page.evaluate(() => window.vellamoor.time());
+  await setHidden(true);
+  await page.evaluate(() => window.vellamoor.advance(2));
+  const t1 = await page.evaluate(() => window.vellamoor.time());
+  await setHidden(false);
+  await page.evaluate(() => window.vellamoor.advance(1));
+  const t2 = await page.evaluate(() => window.vellamoor.time());
+  check(t1 === t0 && t2 > t1, `hidden page: the game's clock stops (${t0.toFixed(2)} → ${t1.toFixed(2)} s) ` +
+        `and runs again when shown (${t2.toFixed(2)} s)`);
+  await page.close();
+}
+
 // ---- figures ---------------------------------------------------------------------------------
 function sizes(folder) {
   const rows = {};
@@ -243,6 +263,7 @@ async function main() {
         await testMatchesHeadless(b, url, out);
         await testSettingSurvivesReload(b, url);
         await testBackKey(b, url);
+        await testPageHidden(b, url);
       }
       server.close();
     }
