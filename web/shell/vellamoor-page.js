@@ -207,8 +207,8 @@
     vellamoorAudio: audio,
     vellamoorSave: saveSoon,
     noInitialRun: false,
-    print: (text) => { state.log.push(text); console.log(text); },
-    printErr: (text) => { state.log.push(text); console.log(text); },
+    print: (text) => { keep(state.log, text); console.log(text); },
+    printErr: (text) => { keep(state.log, text); console.log(text); },
     preRun: [() => {
       Module.FS.mkdir("/save");
       Module.FS.mount(Module.IDBFS || window.IDBFS, {}, "/save");
