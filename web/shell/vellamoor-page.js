@@ -14,7 +14,7 @@
   let image = null;
   let started = false;
 
-  const state = { ready: false, startMs: 0, firstFrameMs: 0, log: [] };
+  const state = { ready: false, startMs: 0, firstFrameMs: 0, log: [], touches: [0, 0, 0, 0], mostFingers: 0 };
 
   // ---- sound ---------------------------------------------------------------------------------
   const audio = (function () {
@@ -157,6 +157,8 @@
     if (!started) return;
     const [x, y] = toView(event);
     Module._vm_touch(phase, event.pointerId, x, y);
+    state.touches[phase]++;
+    state.mostFingers = Math.max(state.mostFingers, fingers.size);
   }
   canvas.addEventListener("pointerdown", (e) => {
     audio.unlock();

@@ -170,6 +170,25 @@ async function testBackKey(b, url) {
   await page.close();
 }
 
+// Two fingers on a touch screen are two touches of their own.
+async function testTwoFingers(b, url) {
+  const { page } = await openGame(b, url, "manual=1&seed=1&lang=en");
+  await page.evaluate(() => window.vellamoor.advance(4.7));
+  const cdp = await page.createCDPSession();
+  const box = await (await page.$("canvas")).boundingBox();
+  const points = [{ x: box.x + 300, y: box.y + 300, id: 1 }, { x: box.x + 600, y: box.y + 400, id: 2 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchMove",
+    touchPoints: points.map((p) => ({ ...p, x: p.x + 20 })) });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await page.evaluate(() => window.vellamoor.advance(0.5));
+  const s = await page.evaluate(() => ({ touches: window.vellamoor.state.touches, most: window.vellamoor.state.mostFingers }));
+  check(s.most === 2 && s.touches[0] === 2 && s.touches[2] === 2 && s.touches[1] >= 2,
+        `two fingers are two touches (began ${s.touches[0]}, moved ${s.touches[1]}, ended ${s.touches[2]}, ` +
+        `at most ${s.most} down)`);
+  await page.close();
+}
+
 // The page hidden: the game goes to the background (its clock stops) and comes back when shown.
 async function testPageHidden(b, url) {
   const { page } = await openGame(b, url, "manual=1&seed=1&lang=en");
@@ -264,6 +283,7 @@ async function main() {
         await testSettingSurvivesReload(b, url);
         await testBackKey(b, url);
         await testPageHidden(b, url);
+        await testTwoFingers(b, url);
       }
       server.close();
     }
