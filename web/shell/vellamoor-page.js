@@ -201,6 +201,8 @@
     if (!ok) { statusLine.textContent = "The game could not start."; document.body.append(statusLine); return; }
     started = true;
     state.ready = true;
+    // Saved pictures are written without a settings write: they are saved every 10 s too.
+    setInterval(saveNow, 10000);
     if (manual) { present(); state.firstFrameMs = performance.now() - startedAt; }
     else requestAnimationFrame(loop);
   }
