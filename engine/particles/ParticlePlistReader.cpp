@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
@@ -139,8 +140,19 @@ std::optional<double> parseNumber(std::string_view text) {
   if (text.empty()) return 0.0;
   if (text.front() == '+') text.remove_prefix(1);
   double value = 0;
+#if defined(__cpp_lib_to_chars)
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+#else
+  // The browser build's C++ library parses integers only; strtod reads the same decimal forms in
+  // the "C" locale the game never leaves.
+  const std::string copy(text);
+  char* end = nullptr;
+  value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || copy.find_first_of("xX") != std::string::npos) {
+    return std::nullopt;
+  }
+#endif
   if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
     return std::nullopt;
   }

@@ -521,9 +521,9 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
 
 // One row's pixels [start, end), four at a time where `Wide`.
 template <Blend B, bool Tinted, bool Wide, class WideState>
-[[gnu::always_inline]] inline void drawSpan(std::uint32_t* row, int rowWidth, const RowSpan& span,
-                                            const Sampler& sampler, std::int32_t du,
-                                            std::int32_t dv, std::uint32_t tint,
+[[gnu::always_inline]] inline void drawSpan(std::uint32_t* row, [[maybe_unused]] int rowWidth,
+                                            const RowSpan& span, const Sampler& sampler,
+                                            std::int32_t du, std::int32_t dv, std::uint32_t tint,
                                             [[maybe_unused]] const WideState& wide) {
   const u16x4 color = widen(tint);
   auto shade = [&](std::uint32_t& d, u16x4 s) {
@@ -624,8 +624,9 @@ __attribute__((target("avx2"))) void drawPairsWide(Image& target, const PixelBox
 #endif
 
 template <Blend B>
-void drawWithBlend(BilinearQuadRasterizer::Kernel kernel, bool small, Image& target,
-                   const PixelBox& box, const Sampler& sampler, const PixelTransform& m,
+void drawWithBlend([[maybe_unused]] BilinearQuadRasterizer::Kernel kernel,
+                   [[maybe_unused]] bool small, Image& target, const PixelBox& box,
+                   const Sampler& sampler, const PixelTransform& m,
                    const BilinearQuadRasterizer::Quad& q) {
 #if defined(VELLAMOOR_WIDE_QUADS)
   if (kernel == BilinearQuadRasterizer::Kernel::Wide && cpuHasAvx2()) {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Geometry.h"
+
+namespace engine {
+class EngineContext;
+}  // namespace engine
+
+namespace vellamoor {
+class GameEntry;
+}  // namespace vellamoor
+
+namespace web {
+
+// The game as the browser page drives it: an engine context of its own (assets packaged in the
+// module's file system, the writable directory kept in IndexedDB by the page), the game's entry
+// points, and the frame handed over as canvas pixels.
+class WebGame {
+ public:
+  struct Options {
+    int width = 1024;
+    int height = 768;
+    std::string language = "en";
+    std::uint64_t seed = 1;
+    std::string assetDirectory = "/assets";
+    std::string writableDirectory = "/save";
+  };
+
+  WebGame();
+  ~WebGame();
+  WebGame(const WebGame&) = delete;
+  WebGame& operator=(const WebGame&) = delete;
+
+  bool start(Options options);
+  bool isStarted() const { return game_ != nullptr; }
+  void step(float seconds);
+  // The running scene as canvas pixels (RGBA bytes, opaque), width × height.
+  const std::uint8_t* picture();
+
+  void touchBegin(int id, float x, float y);
+  void touchMove(int id, float x, float y);
+  void touchEnd(int id, float x, float y);
+  void touchCancel(int id, float x, float y);
+  void backKey();
+  void pause();
+  void resume();
+
+  // Seconds of play on the engine's clock.
+  double time() const;
+  // The class of the running scene's first layer ("" before the start).
+  std::string sceneName() const;
+
+ private:
+  Options options_;
+  std::unique_ptr<engine::EngineContext> context_;
+  std::unique_ptr<vellamoor::GameEntry> game_;
+  std::vector<std::uint32_t> canvas_;
+};
+
+}  // namespace web

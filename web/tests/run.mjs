@@ -1,0 +1,299 @@
+// The browser build's end-to-end tests and figures, in Debian's headless Chromium through
+// puppeteer-core. The site is served from 127.0.0.1 (Chromium runs no wasm from file://).
+//   node run.mjs                  tests: the canvas matches the headless runner; a setting
+//                                 survives a reload
+//   node run.mjs --bench [SITE…]  figures: frame time, start-up time, download size
+// Environment: VELLAMOOR_WEB_SITE (the site), VELLAMOOR_ROOT (the repository), CHROMIUM.
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import puppeteer from "puppeteer-core";
+import { PNG } from "pngjs";
+
+const root = process.env.VELLAMOOR_ROOT || path.resolve(import.meta.dirname, "../..");
+const site = process.env.VELLAMOOR_WEB_SITE || path.join(root, "build-web/site");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const width = 1024, height = 768;
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream" };
+
+// A static server of one folder; nothing outside it is served.
+function serve(folder) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(folder, name === "/" ? "index.html" : name);
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                         "Cache-Control": "no-store" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+async function browser() {
+  return puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "vellamoor-chromium-")),
+    args: ["--no-sandbox", "--disable-gpu", "--autoplay-policy=no-user-gesture-required",
+           "--disable-background-timer-throttling", "--disable-renderer-backgrounding"],
+  });
+}
+
+async function openGame(b, url, query) {
+  const page = await b.newPage();
+  await page.setViewport({ width, height });
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  page.on("pageerror", (e) => log.push("page error: " + e.message));
+  await page.goto(`${url}/?${query}`);
+  await page.waitForFunction("window.vellamoor && window.vellamoor.state.ready", { timeout: 60000 });
+  return { page, log };
+}
+
+// A finger on the canvas at a design point (origin bottom-left), through real pointer events.
+async function tap(page, x, y) {
+  const box = await (await page.$("canvas")).boundingBox();
+  const px = box.x + (x / width) * box.width, py = box.y + ((height - y) / height) * box.height;
+  await page.mouse.move(px, py);
+  await page.mouse.down();
+  await page.mouse.up();
+}
+
+async function canvasPixels(page) {
+  const data = await page.evaluate(() => {
+    const c = document.querySelector("canvas");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let s = "";
+    for (let i = 0; i < d.length; i += 32768) s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+    return btoa(s);
+  });
+  return Buffer.from(data, "base64");
+}
+
+// Share of pixels whose channels all lie within `tolerance` of the reference picture.
+function equalShare(rgba, png, tolerance = 12) {
+  let equal = 0;
+  const n = width * height;
+  for (let i = 0; i < n; ++i) {
+    const o = i * 4;
+    const a = png.data[o + 3] / 255;
+    let same = true;
+    for (let c = 0; c < 3 && same; ++c) same = Math.abs(rgba[o + c] - png.data[o + c] * a) <= tolerance;
+    if (same) ++equal;
+  }
+  return equal / n;
+}
+
+function savePng(rgba, file) {
+  const png = new PNG({ width, height });
+  rgba.copy(png.data);
+  fs.writeFileSync(file, PNG.sync.write(png));
+}
+
+// The play's steps from scripts/browser.txt: wait, tap, screenshot.
+function steps() {
+  return fs.readFileSync(path.join(import.meta.dirname, "scripts/browser.txt"), "utf8")
+    .split("\n").map((l) => l.replace(/#.*/, "").trim()).filter(Boolean).map((l) => l.split(/\s+/));
+}
+
+function headlessPictures(out) {
+  const player = path.join(root, "build/desktop/vellamoor");
+  const r = spawnSync(player, ["--headless", "--script", path.join(import.meta.dirname, "scripts/browser.txt"),
+                               "--out", out, "--seed", "1", "--lang", "en"], { stdio: "inherit" });
+  if (r.status !== 0) throw new Error(`the headless runner failed (${player})`);
+}
+
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+async function testMatchesHeadless(b, url, out) {
+  headlessPictures(out);
+  const { page, log } = await openGame(b, url, "manual=1&seed=1&lang=en");
+  for (const [verb, a, c] of steps()) {
+    if (verb === "wait") await page.evaluate((s) => window.vellamoor.advance(s), Number(a));
+    if (verb === "tap") await tap(page, Number(a), Number(c));
+    if (verb !== "screenshot") continue;
+    const rgba = await canvasPixels(page);
+    savePng(rgba, path.join(out, `browser_${a}.png`));
+    const share = equalShare(rgba, PNG.sync.read(fs.readFileSync(path.join(out, `${a}.png`))));
+    check(share >= 0.95, `canvas "${a}" matches the headless runner: ${(share * 100).toFixed(2)} % of pixels equal`);
+  }
+  const scene = await page.evaluate(() => window.vellamoor.scene());
+  check(scene === "Phase1_WaterShooting", `the activity runs in the browser (${scene})`);
+  const sound = await page.evaluate(() => ({ ...window.vellamoor.audio }));
+  check(sound.decoded > 0 && sound.failed === 0,
+        `the game's sounds decode in Web Audio (${sound.decoded} decoded, ${sound.failed} failed)`);
+  const errors = log.filter((l) => /page error|Aborted|exception/i.test(l));
+  check(errors.length === 0, `no script errors${errors.length ? ": " + errors.join(" | ") : ""}`);
+  await page.close();
+}
+
+async function testSettingSurvivesReload(b, url) {
+  const { page } = await openGame(b, url, "manual=1&seed=1&lang=en");
+  await page.evaluate(() => window.vellamoor.advance(4.7));
+  await tap(page, 63, 703);  // the language button
+  await page.evaluate(() => window.vellamoor.advance(1));
+  await tap(page, 440, 594);  // language 1
+  await page.evaluate(() => window.vellamoor.advance(4));
+  await page.evaluate(() => window.vellamoor.save());
+  const before = await page.evaluate(() => window.vellamoor.readSaved("settings.json"));
+  check(!!before, `the language choice is written to settings.json (${before})`);
+  await page.reload();
+  await page.waitForFunction("window.vellamoor && window.vellamoor.state.ready", { timeout: 60000 });
+  const after = await page.evaluate(() => window.vellamoor.readSaved("settings.json"));
+  check(!!before && after === before, "settings.json survives a reload (IndexedDB)");
+  await page.close();
+}
+
+async function testBackKey(b, url) {
+  const { page } = await openGame(b, url, "manual=1&seed=1&lang=en");
+  await page.evaluate(() => window.vellamoor.advance(4.7));
+  await tap(page, 529, 390);  // play
+  await page.evaluate(() => window.vellamoor.advance(4));
+  const level = await page.evaluate(() => window.vellamoor.scene());
+  await page.keyboard.press("Escape");
+  await page.evaluate(() => window.vellamoor.advance(4));
+  const main = await page.evaluate(() => window.vellamoor.scene());
+  check(level === "levelscreen" && main === "mainscreen",
+        `Escape is the back key: ${level} → ${main}`);
+  await page.close();
+}
+
+// Two fingers on a touch screen are two touches of their own.
+async function testTwoFingers(b, url) {
+  const { page } = await openGame(b, url, "manual=1&seed=1&lang=en");
+  await page.evaluate(() => window.vellamoor.advance(4.7));
+  const cdp = await page.createCDPSession();
+  const box = await (await page.$("canvas")).boundingBox();
+  const points = [{ x: box.x + 300, y: box.y + 300, id: 1 }, { x: box.x + 600, y: box.y + 400, id: 2 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchMove",
+    touchPoints: points.map((p) => ({ ...p, x: p.x + 20 })) });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await page.evaluate(() => window.vellamoor.advance(0.5));
+  const s = await page.evaluate(() => ({ touches: window.vellamoor.state.touches, most: window.vellamoor.state.mostFingers }));
+  check(s.most === 2 && s.touches[0] === 2 && s.touches[2] === 2 && s.touches[1] >= 2,
+        `two fingers are two touches (began ${s.touches[0]}, moved ${s.touches[1]}, ended ${s.touches[2]}, ` +
+        `at most ${s.most} down)`);
+  await page.close();
+}
+
+// The page hidden: the game goes to the background (its clock stops) and comes back when shown.
+async function testPageHidden(b, url) {
+  const { page } = await openGame(b, url, "manual=1&seed=1&lang=en");
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await page.evaluate(() => window.vellamoor.advance(4.7));
+  const t0 = await page.evaluate(() => window.vellamoor.time());
+  await setHidden(true);
+  await page.evaluate(() => window.vellamoor.advance(2));
+  const t1 = await page.evaluate(() => window.vellamoor.time());
+  await setHidden(false);
+  await page.evaluate(() => window.vellamoor.advance(1));
+  const t2 = await page.evaluate(() => window.vellamoor.time());
+  check(t1 === t0 && t2 > t1, `hidden page: the game's clock stops (${t0.toFixed(2)} → ${t1.toFixed(2)} s) ` +
+        `and runs again when shown (${t2.toFixed(2)} s)`);
+  await page.close();
+}
+
+// ---- figures ---------------------------------------------------------------------------------
+function sizes(folder) {
+  const rows = {};
+  for (const f of fs.readdirSync(folder)) {
+    const bytes = fs.readFileSync(path.join(folder, f));
+    rows[f] = { bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+  }
+  return rows;
+}
+
+const mean = (xs) => xs.reduce((a, b) => a + b, 0) / Math.max(xs.length, 1);
+const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
+
+async function measure(b, url, label) {
+  const page = await b.newPage();
+  await page.setViewport({ width, height });
+  await page.goto(`${url}/?seed=1&lang=en`);
+  // Start-up: from navigation to the first frame on the canvas and to the main screen running.
+  await page.waitForFunction("window.vellamoor && window.vellamoor.state.firstFrameMs > 0", { timeout: 60000 });
+  await page.waitForFunction("window.vellamoor.scene() === 'mainscreen'", { timeout: 60000, polling: 10 });
+  const start = await page.evaluate(() => ({ firstFrame: performance.now(), main: performance.now(),
+                                             launch: window.vellamoor.state.startMs,
+                                             firstFrameMs: window.vellamoor.state.firstFrameMs }));
+  const report = async (screen) => {
+    await page.evaluate(() => { for (const k of ["step", "draw", "present"]) window.vellamoor.timings[k].length = 0; });
+    const frames = await page.evaluate(() => new Promise((resolve) => {
+      let n = 0; const t0 = performance.now();
+      const tick = () => { ++n; if (performance.now() - t0 < 5000) requestAnimationFrame(tick); else resolve(n / ((performance.now() - t0) / 1000)); };
+      requestAnimationFrame(tick);
+    }));
+    const t = await page.evaluate(() => window.vellamoor.timings);
+    const frame = t.draw.map((d, i) => d + (t.present[i] || 0));
+    console.log(`${label} ${screen}: ${frames.toFixed(1)} frames/s; render+convert ${mean(t.draw).toFixed(2)} ms ` +
+                `(p95 ${percentile(t.draw, 0.95).toFixed(2)}), to canvas ${mean(t.present).toFixed(2)} ms, ` +
+                `frame total ${mean(frame).toFixed(2)} ms (p95 ${percentile(frame, 0.95).toFixed(2)}), ` +
+                `game step ${mean(t.step).toFixed(2)} ms`);
+  };
+  console.log(`${label} start-up: first frame ${start.firstFrameMs.toFixed(0)} ms after navigation, ` +
+              `game launch ${start.launch.toFixed(0)} ms, main screen at ${start.main.toFixed(0)} ms`);
+  await report("main screen");
+  await tap(page, 529, 390);
+  await new Promise((r) => setTimeout(r, 4000));
+  await report("activity selection");
+  await tap(page, 323, 492);
+  await new Promise((r) => setTimeout(r, 3000));
+  await report("water shooting");
+  await page.close();
+}
+
+async function main() {
+  const args = process.argv.slice(2);
+  const bench = args[0] === "--bench";
+  const sites = bench && args.length > 1 ? args.slice(1) : [site];
+  for (const s of sites) {
+    if (!fs.existsSync(path.join(s, "index.html"))) throw new Error(`no site in ${s}: run scripts/web build`);
+  }
+  const b = await browser();
+  try {
+    for (const s of sites) {
+      const server = await serve(path.resolve(s));
+      const url = `http://127.0.0.1:${server.address().port}`;
+      if (bench) {
+        const rows = sizes(s);
+        let total = 0, gz = 0;
+        for (const [f, r] of Object.entries(rows)) { total += r.bytes; gz += r.gzip; console.log(`${path.basename(s)} ${f}: ${(r.bytes / 1e6).toFixed(2)} MB (gzip ${(r.gzip / 1e6).toFixed(2)} MB)`); }
+        console.log(`${path.basename(s)} download: ${(total / 1e6).toFixed(2)} MB (gzip ${(gz / 1e6).toFixed(2)} MB)`);
+        await measure(b, url, path.basename(s));
+      } else {
+        const out = fs.mkdtempSync(path.join(os.tmpdir(), "vellamoor-web-"));
+        console.log(`pictures in ${out}`);
+        await testMatchesHeadless(b, url, out);
+        await testSettingSurvivesReload(b, url);
+        await testBackKey(b, url);
+        await testPageHidden(b, url);
+        await testTwoFingers(b, url);
+      }
+      server.close();
+    }
+  } finally {
+    await b.close();
+  }
+  if (failures.length) {
+    console.log(`${failures.length} failed`);
+    process.exit(1);
+  }
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
