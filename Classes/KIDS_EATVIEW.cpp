@@ -169,13 +169,8 @@ constexpr const char* kJugAfterPour[3] = {"KIDS_EATING_VIEW_Jug-Liquid-2.png",
 
 // ------------------------------------------------------------------------------- the food
 
-constexpr Vec2 kPopcornPlaces[KIDS_EATVIEW::kPopcornPieces] = {
-    {32, 38}, {44, 27}, {73, 29}, {82, 39}, {83, 48},
-    {56, 51}, {30, 50}, {44, 42}, {80, 45}, {73, 51}};
 constexpr Vec2 kPopcornHome{712, 352};
 constexpr engine::Rect kSnackBowlTouchRect{657, 325, 50, 50};
-constexpr Vec2 kPancakePlaces[KIDS_EATVIEW::kPancakes] = {
-    {461, 336}, {461, 348}, {461, 360}, {461, 372}};
 constexpr float kPancakeLift[KIDS_EATVIEW::kPancakes] = {80, 70, 70, 80};
 constexpr Vec2 kSyrupHome{603, 357};
 constexpr Vec2 kSyrupTarget{475, 393};
