@@ -2,13 +2,12 @@
 // warm (the texture cache already holds them). Goal: 30 ms cold, 5 ms warm.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
+#include "BenchContext.h"
 #include "GameState.h"
 #include "LanguageSelection.h"
 #include "SplashScreen.h"
-#include "core/Log.h"
 #include "levelscreen.h"
 #include "mainscreen.h"
 #include "platform/TextureCache.h"
@@ -25,31 +24,10 @@ engine::RefPtr<engine::Node> mainScreen() { return mainscreen::scene(); }
 engine::RefPtr<engine::Node> levelScreen() { return levelscreen::scene(); }
 engine::RefPtr<engine::Node> popup() { return LanguageSelection::create(); }
 
-// A quiet engine context for the whole benchmark run, with a scratch writable directory.
-struct BenchContext {
-  std::string writable;
-  engine::Log quiet;
-  std::unique_ptr<engine::EngineContext> context;
-
-  BenchContext() {
-    writable = (std::filesystem::temp_directory_path() / "vellamoor-bench-game").string();
-    std::filesystem::create_directories(writable);
-    engine::EngineContext::Options options;
-    options.assetDirectory = VELLAMOOR_ASSET_DIR;
-    options.writableDirectory = writable;
-    context = std::make_unique<engine::EngineContext>(std::move(options));
-    context->log().setSink([](const std::string&, const std::string&) {});
-  }
-  ~BenchContext() {
-    context.reset();
-    std::filesystem::remove_all(writable);
-  }
-};
-
 void buildScreen(benchmark::State& state, SceneFactory factory, bool cold) {
-  BenchContext bench;
+  engine::bench::BenchContext bench("game");
   resetGameState();
-  engine::TextureCache& textures = bench.context->textureCache();
+  engine::TextureCache& textures = bench.context().textureCache();
   if (!cold) factory();  // fills the cache
   for (auto _ : state) {
     if (cold) {

@@ -2,10 +2,10 @@
 // callbacks) and drawing into the software renderer. Goal: median 2 ms on one core.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "BenchContext.h"
 #include "GameState.h"
 #include "Phase1_WaterShooting.h"
 #include "render/SceneRenderer.h"
@@ -19,29 +19,14 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerSecond = 60;
 
-// A quiet engine context with a scratch writable directory.
+// The game on a quiet engine context.
 struct WaterBench {
-  std::string writable;
-  std::unique_ptr<engine::EngineContext> context;
+  engine::bench::BenchContext bench{"water"};
   int framesSinceStart = 0;
 
-  WaterBench() {
-    writable = (std::filesystem::temp_directory_path() / "vellamoor-bench-water").string();
-    std::filesystem::create_directories(writable);
-    engine::EngineContext::Options options;
-    options.assetDirectory = VELLAMOOR_ASSET_DIR;
-    options.writableDirectory = writable;
-    context = std::make_unique<engine::EngineContext>(std::move(options));
-    context->log().setSink([](const std::string&, const std::string&) {});
-    resetGameState();
-  }
-  ~WaterBench() {
-    context->director().end();
-    context.reset();
-    std::filesystem::remove_all(writable);
-  }
+  WaterBench() { resetGameState(); }
 
-  engine::Director& director() { return context->director(); }
+  engine::Director& director() { return bench.director(); }
   void frames(int count) {
     for (int i = 0; i < count; ++i) director().mainLoop(kFrame);
     framesSinceStart += count;
