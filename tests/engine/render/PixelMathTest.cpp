@@ -1,9 +1,8 @@
-#include "render/PixelMath.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "render/PixelMath.h"
 #include "render/TexturedQuad.h"
 
 namespace engine {
