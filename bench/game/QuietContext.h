@@ -2,36 +2,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "BenchContext.h"
 #include "GameState.h"
 #include "platform/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
 
-// A quiet engine context for a benchmark: the game's assets, a scratch writable directory named
-// after the benchmark, no log output, a fresh game state.
+// The benchmarks' quiet engine context (bench/common) with a fresh game state.
 struct QuietContext {
-  std::string writable;
-  std::unique_ptr<engine::EngineContext> context;
+  engine::bench::BenchContext bench;
+  engine::EngineContext* context;
 
-  explicit QuietContext(const std::string& name) {
-    writable = (std::filesystem::temp_directory_path() / ("vellamoor-bench-" + name)).string();
-    std::filesystem::create_directories(writable);
-    engine::EngineContext::Options options;
-    options.assetDirectory = VELLAMOOR_ASSET_DIR;
-    options.writableDirectory = writable;
-    context = std::make_unique<engine::EngineContext>(std::move(options));
-    context->log().setSink([](const std::string&, const std::string&) {});
+  explicit QuietContext(const std::string& name) : bench(name), context(&bench.context()) {
     resetGameState();
   }
-  ~QuietContext() {
-    context->director().end();
-    context.reset();
-    std::filesystem::remove_all(writable);
-  }
+  ~QuietContext() { context->director().end(); }
   QuietContext(const QuietContext&) = delete;
   QuietContext& operator=(const QuietContext&) = delete;
 
