@@ -125,11 +125,12 @@ def run_player(player, script_lines, out, seed, data_dir, wall_cap, env, sample_
         samples = []
         timer = threading.Timer(wall_cap, process.kill)
         timer.start()
-        if sample_rss:
-            while process.poll() is None:
-                samples.append((time.monotonic() - started, rss_kib(process.pid)))
-                time.sleep(1.0)
-        _, status, usage = os.wait4(process.pid, 0)
+        # wait4 (not poll, which would reap the child first) gives the run's own peak memory.
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG if sample_rss else 0)
+        while pid == 0:
+            samples.append((time.monotonic() - started, rss_kib(process.pid)))
+            time.sleep(1.0)
+            pid, status, usage = os.wait4(process.pid, os.WNOHANG)
         process.returncode = os.waitstatus_to_exitcode(status)
         hung = not timer.is_alive() and process.returncode == -signal.SIGKILL
         timer.cancel()
