@@ -129,7 +129,7 @@ def run_player(player, script_lines, out, seed, data_dir, wall_cap, env, sample_
         pid, status, usage = os.wait4(process.pid, os.WNOHANG if sample_rss else 0)
         while pid == 0:
             samples.append((time.monotonic() - started, rss_kib(process.pid)))
-            time.sleep(1.0)
+            time.sleep(0.2)
             pid, status, usage = os.wait4(process.pid, os.WNOHANG)
         process.returncode = os.waitstatus_to_exitcode(status)
         hung = not timer.is_alive() and process.returncode == -signal.SIGKILL
@@ -252,12 +252,15 @@ def route_seconds(screen):
 
 
 def print_growth(r):
+    """The resident size early in the run (its second tenth, past the start-up) against its last
+    tenth: a leak shows as growth once every screen's pictures are loaded."""
     samples = r["samples"]
     tenth = max(1, len(samples) // 10)
-    first = max(s[1] for s in samples[:tenth])
+    early = max(s[1] for s in samples[tenth:2 * tenth] or samples[:tenth])
     last = max(s[1] for s in samples[-tenth:])
-    print("  %s seed %d: RSS first tenth %.1f MiB, last tenth %.1f MiB (%+.1f %%)" %
-          (r["screen"], r["seed"], first / 1024, last / 1024, 100.0 * (last - first) / first))
+    print("  %s seed %d: RSS %d samples; second tenth %.1f MiB, last tenth %.1f MiB (%+.1f %%)" %
+          (r["screen"], r["seed"], len(samples), early / 1024, last / 1024,
+           100.0 * (last - early) / early))
 
 
 # --- kills during saves --------------------------------------------------------------------
@@ -496,7 +499,7 @@ def main():
     r.add_argument("--virtual", type=float, default=120.0,
                    help="seconds of virtual time of random input per run")
     r.add_argument("--sample-rss", action="store_true",
-                   help="sample the resident size every second (growth over a long run)")
+                   help="sample the resident size five times a second (growth over a long run)")
     k = modes.add_parser("kills")
     k.add_argument("--count", type=int, default=100)
     k.add_argument("--max-delay", type=float, default=1.5,
