@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -13,9 +14,13 @@ namespace engine {
 class FileUtils;
 
 // Decoded pictures by name. Returned pointers stay valid while the texture is cached or a
-// holder (a sprite) keeps a RefPtr to it.
+// holder (a sprite) keeps a RefPtr to it. Pictures nothing else holds stay cached for the next
+// visit of a screen, up to kUnusedBudgetBytes: trimUnused() drops the least recently used beyond.
 class TextureCache {
  public:
+  // Decoded bytes of pictures kept for later although nothing shows them now.
+  static constexpr std::size_t kUnusedBudgetBytes = std::size_t{64} << 20;
+
   explicit TextureCache(const FileUtils& files);
 
   // The cached texture for name, loaded from the asset directory on first use. Null after one
@@ -31,9 +36,22 @@ class TextureCache {
   void removeAllTextures();
   std::size_t size() const { return textures_.size(); }
 
+  // Drops the least recently used pictures that only the cache holds until those left take at
+  // most budgetBytes (the director calls it once a scene change is complete).
+  void trimUnused(std::size_t budgetBytes = kUnusedBudgetBytes);
+  // Decoded bytes of the cached pictures only the cache holds.
+  std::size_t unusedBytes() const;
+
  private:
+  struct Entry {
+    RefPtr<Texture2D> texture;
+    std::uint64_t lastUse = 0;
+  };
+  Texture2D* touch(Entry& entry);
+
   const FileUtils& files_;
-  std::map<std::string, RefPtr<Texture2D>> textures_;
+  std::map<std::string, Entry> textures_;
+  std::uint64_t uses_ = 0;
 };
 
 }  // namespace engine

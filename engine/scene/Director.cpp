@@ -3,6 +3,7 @@
 #include "core/Assert.h"
 #include "input/KeypadDispatcher.h"
 #include "input/TouchDispatcher.h"
+#include "platform/TextureCache.h"
 #include "scene/EngineContext.h"
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
@@ -84,6 +85,8 @@ void Director::applyPendingScene() {
     old->cleanup();
   }
   enterScene(std::move(next));
+  // The old scene's pictures are no longer shown: keep only as many as the cache's budget.
+  context_.textureCache().trimUnused();
 }
 
 void Director::startTransition(RefPtr<Scene> scene) {
@@ -108,6 +111,8 @@ void Director::finishTransition() {
   running_ = incoming;
   running_->onEnterTransitionDidFinish();
   if (observer_) observer_(running_.get());
+  keep = nullptr;  // the outgoing scene goes with the transition
+  context_.textureCache().trimUnused();
 }
 
 void Director::end() {

@@ -82,6 +82,28 @@ TEST_F(TextureCacheTest, RemovingKeepsTexturesAHolderRetains) {
   EXPECT_EQ(cache.textureForKey("Chinese(Simplified).png"), nullptr);
 }
 
+// Pictures nothing shows stay for later within the budget; beyond it the least recently used go,
+// and a picture something holds is never dropped.
+TEST_F(TextureCacheTest, TrimmingDropsTheLeastRecentlyUsedUnheldPicturesBeyondTheBudget) {
+  const std::size_t picture = 4 * 4 * sizeof(std::uint32_t);
+  auto square = [] { return Image{4, 4, std::vector<std::uint32_t>(16, 0xff000000u)}; };
+  for (const char* key : {"a", "b", "c", "d"}) cache.addImage(key, square());
+  RefPtr<Texture2D> held = cache.textureForKey("a");
+  cache.addImage(std::string("b"));  // b used again: c is now the oldest unheld one
+  EXPECT_EQ(cache.unusedBytes(), 3 * picture);
+  cache.trimUnused(3 * picture);
+  EXPECT_EQ(cache.size(), 4u);  // within the budget: nothing goes
+  cache.trimUnused(picture);
+  EXPECT_NE(cache.textureForKey("a"), nullptr);  // held
+  EXPECT_NE(cache.textureForKey("b"), nullptr);  // the most recently used
+  EXPECT_EQ(cache.textureForKey("c"), nullptr);
+  EXPECT_EQ(cache.textureForKey("d"), nullptr);
+  EXPECT_EQ(cache.unusedBytes(), picture);
+  cache.trimUnused(0);
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.textureForKey("a"), held.get());
+}
+
 TEST_F(TextureCacheTest, ImagesFromMemoryAreCachedUnderTheirKey) {
   const auto bytes = twoByOnePng();
   Texture2D* texture = cache.addImageFromMemory("fire.plist", bytes);

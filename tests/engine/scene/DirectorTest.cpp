@@ -4,6 +4,7 @@
 
 #include "EngineTest.h"
 #include "actions/MoveBy.h"
+#include "platform/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
 #include "scene/Layer.h"
@@ -127,6 +128,29 @@ TEST_F(DirectorTest, OnceAChangeIsAskedForKeysAndTapsWaitForIt) {
   EXPECT_EQ(journal, (Lines{"next enter"}));
   tap({500, 500});
   EXPECT_EQ(journal.back(), "next touch");
+}
+
+// A scene change, at once or slid in, leaves the cache at most its budget of pictures nothing
+// shows any more.
+TEST_F(DirectorTest, PicturesTheOldSceneShowedAreTrimmedToTheBudgetAfterAChange) {
+  engine::TextureCache& textures = context().textureCache();
+  const std::size_t huge = 2200;  // 2200 x 2200 x 4 bytes: about 19 MB each
+  for (bool slide : {false, true}) {
+    textures.removeAllTextures();
+    runScene(sceneWith("one"));
+    for (int i = 0; i < 6; ++i) {
+      textures.addImage("big" + std::to_string(i),
+                        Image{int(huge), int(huge), std::vector<std::uint32_t>(huge * huge)});
+    }
+    EXPECT_GT(textures.unusedBytes(), engine::TextureCache::kUnusedBudgetBytes);
+    RefPtr<Scene> two = sceneWith("two");
+    director().replaceScene(slide ? RefPtr<Scene>(TransitionMoveInR::create(1.0f, two)) : two);
+    advance(slide ? 1.1 : 0.1);
+    EXPECT_EQ(director().getRunningScene(), two.get());
+    EXPECT_LE(textures.unusedBytes(), engine::TextureCache::kUnusedBudgetBytes);
+    EXPECT_NE(textures.textureForKey("big5"), nullptr);  // the most recent stay
+    EXPECT_EQ(textures.textureForKey("big0"), nullptr);
+  }
 }
 
 TEST_F(DirectorTest, MoveInFromTheRightTakesOneSecondAndIgnoresTouches) {
