@@ -53,7 +53,9 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
   assert(scene && "replaceScene of null");
-  if (scene) next_ = scene;
+  if (!scene) return;
+  ++sceneRequests_;
+  next_ = scene;
 }
 
 TransitionScene* Director::transition() const {
