@@ -11,7 +11,9 @@
 
 namespace engine {
 
-Director::Director(EngineContext& context) : context_(context) {}
+Director::Director(EngineContext& context) : context_(context) {
+  context_.touchDispatcher().setEndsCancelledWhile([this] { return isSceneChangePending(); });
+}
 
 Director::~Director() { end(); }
 

@@ -110,9 +110,8 @@ class InputStormTest : public GameTest, public ::testing::WithParamInterface<Scr
   unsigned scenesEntered = 0;
 };
 
-// Off until mended: on the language popup a ten-finger release activates one menu item twice
-// in one event (two requests for the main screen at frame 599); see the storms report.
-TEST_P(InputStormTest, DISABLED_TenFingersAndBackKeysInOneFrameAskForOneChangeAtMost) {
+// Ten fingers lifted together once lifted two language buttons at once: two picks, two changes.
+TEST_P(InputStormTest, TenFingersAndBackKeysInOneFrameAskForOneChangeAtMost) {
   enter();
   if (HasFatalFailure()) return;
   std::mt19937 rng(0x5707u);
