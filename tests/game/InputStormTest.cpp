@@ -12,6 +12,7 @@
 #include "GameTest.h"
 #include "KIDS_EATVIEW.h"
 #include "KIDS_PANVIEW.h"
+#include "LanguageSelection.h"
 #include "MakeUp_view.h"
 #include "NailArtView.h"
 #include "NailArtView_Fingar.h"
@@ -19,12 +20,15 @@
 #include "Navigation.h"
 #include "Phase1_WaterShooting.h"
 #include "Phase2_SpaView.h"
+#include "ScreenBase.h"
+#include "SettingsKeys.h"
 #include "dressup_view.h"
 #include "input/TouchDispatcher.h"
 #include "levelscreen.h"
 #include "mainscreen.h"
 #include "platform/FileUtils.h"
 #include "platform/PngDecoder.h"
+#include "platform/SettingsStore.h"
 #include "scene/ActionManager.h"
 
 namespace {
@@ -34,19 +38,20 @@ using gametest::GameTest;
 struct ScreenCase {
   const char* name;
   Navigation::SceneFactory factory;
+  bool opensLocked;  // its touches are locked for a while as it opens
 };
 
 const ScreenCase kScreens[] = {
-    {"mainscreen", &mainscreen::scene},
-    {"levelscreen", &levelscreen::scene},
-    {"Phase1_WaterShooting", &Phase1_WaterShooting::scene},
-    {"Phase2_SpaView", &Phase2_SpaView::scene},
-    {"MakeUp_view", &MakeUp_view::scene},
-    {"dressup_view", &dressup_view::scene},
-    {"NailArtView", &NailArtView::scene},
-    {"NailArtView_Fingar", &NailArtView_Fingar::scene},
-    {"KIDS_PANVIEW", &KIDS_PANVIEW::scene},
-    {"KIDS_EATVIEW", &KIDS_EATVIEW::scene},
+    {"mainscreen", &mainscreen::scene, false},
+    {"levelscreen", &levelscreen::scene, false},
+    {"Phase1_WaterShooting", &Phase1_WaterShooting::scene, true},
+    {"Phase2_SpaView", &Phase2_SpaView::scene, false},
+    {"MakeUp_view", &MakeUp_view::scene, true},
+    {"dressup_view", &dressup_view::scene, false},
+    {"NailArtView", &NailArtView::scene, false},
+    {"NailArtView_Fingar", &NailArtView_Fingar::scene, false},
+    {"KIDS_PANVIEW", &KIDS_PANVIEW::scene, true},
+    {"KIDS_EATVIEW", &KIDS_EATVIEW::scene, true},
 };
 
 constexpr int kFingers = 10;
@@ -133,10 +138,14 @@ TEST_P(InputStormTest, TenFingersAndBackKeysInOneFrameAskForOneChangeAtMost) {
 // The back key at every moment of the opening (its slides and touch locks), pressed in bursts:
 // one change, to where the first press leads, and the screen left behind ends all it ran.
 TEST_P(InputStormTest, BackKeysDuringTheOpeningChangeTheSceneOnce) {
+  int pressesInALock = 0;
   for (double at = 0.0; at < kOpeningSeconds; at += kBackStep) {
     enter();
     if (HasFatalFailure()) return;
     advance(at);
+    if (auto* screen = runningLayer<ScreenBase>()) {
+      if (!screen->isTouchEnabled() || screen->isTouchUnlockPending()) ++pressesInALock;
+    }
     // Bursts of five in a frame, for five frames: each burst asks once at most.
     for (int burst = 0; burst < 5; ++burst) {
       const unsigned asked = requests();
@@ -147,6 +156,9 @@ TEST_P(InputStormTest, BackKeysDuringTheOpeningChangeTheSceneOnce) {
     advance(kSettle);
     expectNothingLeftBehind("after back");
     if (HasFailure()) return;
+  }
+  if (GetParam().opensLocked) {
+    EXPECT_GT(pressesInALock, 0) << "no press fell in a touch lock";
   }
 }
 
@@ -210,6 +222,29 @@ TEST_F(SaveStormTest, NailPicturesSavedJustBeforeABackgroundTripAreWholeAndChang
     EXPECT_TRUE(engine::PngDecoder::decode(*bytes, picture, reason)) << finger << " " << reason;
     EXPECT_EQ(picture.width, 1024) << finger;
   }
+}
+
+TEST_F(SaveStormTest, ALanguagePickJustBeforeABackgroundTripIsStoredWholeAndChangesOnce) {
+  bootToMainScreen();
+  advance(2.4);
+  tap({63, 703});
+  ASSERT_NE(lang, nullptr);
+  const engine::Vec2 french = LanguageSelection::screenPointOf(lang->getLanguageItem(3));
+  const unsigned asked = director().getSceneRequests();
+  tap(french);  // stored and flushed, then the main screen again
+  app()->applicationDidEnterBackground();
+  for (int i = 0; i < 5; ++i) {
+    back();
+    tap(french);
+    frames(1);
+  }
+  app()->applicationWillEnterForeground();
+  frames(2);
+  EXPECT_EQ(director().getSceneRequests() - asked, 1u);
+  EXPECT_EQ(runningLayerName(), "mainscreen");
+  const engine::SettingsStore reread(writableDirectory());
+  EXPECT_TRUE(reread.getBoolForKey(SettingsKeys::kIsLocalAppLanguage));
+  EXPECT_EQ(reread.getIntegerForKey(SettingsKeys::kMyMultiLanguageID, -1), 3);
 }
 
 }  // namespace
