@@ -104,9 +104,13 @@ void TouchDispatcher::dispatch(Phase phase, const TouchSet& touches) {
   const std::vector<HandlerPtr> handlers = handlers_;
   TouchSet remaining;
   for (Touch* touch : touches) {
-    if (!dispatchTargeted(phase, touch, handlers)) remaining.push_back(touch);
+    if (!dispatchTargeted(phaseNow(phase), touch, handlers)) remaining.push_back(touch);
   }
-  if (!remaining.empty()) dispatchStandard(phase, remaining, handlers);
+  if (!remaining.empty()) dispatchStandard(phaseNow(phase), remaining, handlers);
+}
+
+TouchDispatcher::Phase TouchDispatcher::phaseNow(Phase phase) const {
+  return phase == Phase::Ended && leaving_ && leaving_() ? Phase::Cancelled : phase;
 }
 
 bool TouchDispatcher::dispatchTargeted(Phase phase, Touch* touch,

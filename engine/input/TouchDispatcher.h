@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -42,6 +43,10 @@ class TouchDispatcher {
 
   // One event for a set of touches (all in the same phase).
   void touches(Phase phase, const TouchSet& touches);
+  // Asked before each touch of an end is handed out: while it holds, the end goes out as a
+  // cancel, so that once one lifted finger has sent the screen away, the other fingers lifted
+  // in the same event fire nothing more (the director asks whether a scene change is pending).
+  void setEndsCancelledWhile(std::function<bool()> leaving) { leaving_ = std::move(leaving); }
 
  private:
   struct Handler {
@@ -65,6 +70,9 @@ class TouchDispatcher {
 
   std::vector<HandlerPtr> handlers_;  // targeted first, then by priority and order
   unsigned nextOrder_ = 0;
+  Phase phaseNow(Phase phase) const;
+
+  std::function<bool()> leaving_;
   bool dispatchEvents_ = true;
   bool multipleTouch_ = false;
   std::optional<int> firstFinger_;

@@ -4,6 +4,7 @@
 
 #include "core/Assert.h"
 #include "scene/Action.h"
+#include "scene/Node.h"
 
 namespace engine {
 
@@ -82,6 +83,16 @@ int ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
   if (!element) return 0;
   return int(std::count_if(element->actions.begin(), element->actions.end(),
                            [](const Entry& e) { return e.action != nullptr; }));
+}
+
+std::size_t ActionManager::actionsOnStoppedTargets() const {
+  std::size_t count = 0;
+  for (const auto& element : elements_) {
+    if (!element->alive || element->target->isRunning()) continue;
+    count += std::size_t(std::count_if(element->actions.begin(), element->actions.end(),
+                                       [](const Entry& e) { return e.action != nullptr; }));
+  }
+  return count;
 }
 
 void ActionManager::pauseTarget(Node* target) {

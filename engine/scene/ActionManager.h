@@ -40,6 +40,10 @@ class ActionManager {
   void update(float dt);
 
   std::size_t targetCount() const { return index_.size(); }
+  // Actions held for targets that are not in the running scene (removed, cleaned up or never
+  // added). Once a scene has changed and settled, any such action is left behind by a screen:
+  // tests check this is zero.
+  std::size_t actionsOnStoppedTargets() const;
 
  private:
   struct Entry {

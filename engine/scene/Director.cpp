@@ -11,7 +11,9 @@
 
 namespace engine {
 
-Director::Director(EngineContext& context) : context_(context) {}
+Director::Director(EngineContext& context) : context_(context) {
+  context_.touchDispatcher().setEndsCancelledWhile([this] { return isSceneChangePending(); });
+}
 
 Director::~Director() { end(); }
 
@@ -53,7 +55,9 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
   ENGINE_ASSERT(scene, "replaceScene of null");
-  if (scene) next_ = scene;
+  if (!scene) return;
+  ++sceneRequests_;
+  next_ = scene;
 }
 
 TransitionScene* Director::transition() const {

@@ -59,6 +59,8 @@ class Director {
   // Whether a scene change was asked for and has not taken effect yet. Meanwhile the back key
   // and new touches are ignored: the screen that asked is leaving and must not ask again.
   bool isSceneChangePending() const { return next_ != nullptr; }
+  // replaceScene calls so far: tests check that one tap or key asks for one change.
+  unsigned getSceneRequests() const { return sceneRequests_; }
   // The scene that runs: during a transition, the transition scene.
   Scene* getRunningScene() const { return running_.get(); }
   bool isSendCleanupToScene() const { return true; }
@@ -117,6 +119,7 @@ class Director {
   bool paused_ = false;
   float animationInterval_ = 1.0f / 60.0f;
   unsigned totalFrames_ = 0;
+  unsigned sceneRequests_ = 0;
   std::map<int, std::unique_ptr<Touch>> touches_;
 };
 

@@ -114,6 +114,13 @@ std::size_t Scheduler::callbackCount() const {
       std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->alive; }));
 }
 
+std::size_t Scheduler::callbacksOnStoppedTargets() const {
+  const auto stopped = [](const auto& e) { return e.alive && !e.target->isRunning(); };
+  return std::size_t(std::count_if(timers_.begin(), timers_.end(),
+                                   [&](const auto& t) { return stopped(*t); })) +
+         std::size_t(std::count_if(updates_.begin(), updates_.end(), stopped));
+}
+
 void Scheduler::update(float dt) {
   ++frame_;
   actions_.update(dt);

@@ -47,6 +47,9 @@ class Scheduler {
   void resumeTarget(const Node* target);
 
   std::size_t callbackCount() const;
+  // Timed callbacks and per-frame updates held for targets that are not in the running scene;
+  // zero once a scene change has settled (see ActionManager::actionsOnStoppedTargets).
+  std::size_t callbacksOnStoppedTargets() const;
   // Frames run so far.
   std::uint64_t frame() const { return frame_; }
 

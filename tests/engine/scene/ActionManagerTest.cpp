@@ -109,5 +109,22 @@ TEST_F(ActionManagerTest, ActionRunFromAnActionStartsNextFrame) {
   EXPECT_NEAR(node->getPositionX(), 1, 1e-3);
 }
 
+// The check the game's storm tests rely on: an action of a node that left the running scene
+// counts until the node is cleaned up or comes back.
+TEST_F(ActionManagerTest, ActionsOnStoppedTargetsCountsWhatIsLeftBehind) {
+  ActionManager& actions = context().actionManager();
+  node->runAction(MoveBy::create(1.0f, {60, 0}));
+  RefPtr<Node> loose = Node::create();
+  loose->runAction(MoveBy::create(1.0f, {60, 0}));
+  EXPECT_EQ(actions.actionsOnStoppedTargets(), 1u) << "a node never added";
+  node->removeFromParentAndCleanup(false);
+  EXPECT_EQ(actions.actionsOnStoppedTargets(), 2u) << "a node removed without cleanup";
+  scene->addChild(node);
+  loose->cleanup();
+  EXPECT_EQ(actions.actionsOnStoppedTargets(), 0u) << "back on the scene, or cleaned up";
+  runScene(Scene::create());
+  EXPECT_EQ(actions.actionsOnStoppedTargets(), 0u) << "a replaced scene stops everything";
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "EngineTest.h"
 #include "actions/MoveBy.h"
+#include "input/TouchDispatcher.h"
 #include "platform/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
@@ -150,6 +151,59 @@ TEST_F(DirectorTest, PicturesTheOldSceneShowedAreTrimmedToTheBudgetAfterAChange)
     EXPECT_LE(textures.unusedBytes(), engine::TextureCache::kUnusedBudgetBytes);
     EXPECT_NE(textures.textureForKey("big5"), nullptr);  // the most recent stay
     EXPECT_EQ(textures.textureForKey("big0"), nullptr);
+  }
+}
+
+// A button-like screen half: takes the touches that begin on its half and leaves when one lifts.
+class Half : public Layer {
+ public:
+  static RefPtr<Half> create(bool left, std::function<RefPtr<Scene>()> next) {
+    RefPtr<Half> half(new Half());
+    half->left_ = left;
+    half->next_ = std::move(next);
+    half->setTouchMode(TouchMode::OneByOne);
+    half->setTouchEnabled(true);
+    return half;
+  }
+  bool touchBegan(Touch* touch) override { return (touch->getLocation().x < 512) == left_; }
+  void touchEnded(Touch*) override {
+    ++requests;
+    EngineContext::current()->director().replaceScene(next_());
+  }
+  void touchCancelled(Touch*) override { ++cancels; }
+  int requests = 0;
+  int cancels = 0;
+
+ private:
+  bool left_ = true;
+  std::function<RefPtr<Scene>()> next_;
+};
+
+TEST_F(DirectorTest, FingersLiftedAfterAChangeIsAskedForEndAsCancels) {
+  context().touchDispatcher().setMultipleTouchEnabled(true);
+  auto next = [&] { return sceneWith("next"); };
+  struct Case {
+    const char* name;
+    bool backFirst;  // the back key asks for the change before the fingers lift
+  };
+  for (const Case& c : {Case{"two fingers lifted in one event", false},
+                        Case{"fingers lifted after the back key", true}}) {
+    RefPtr<Scene> one = Scene::create();
+    RefPtr<Half> left = Half::create(true, next);
+    RefPtr<Half> right = Half::create(false, next);
+    one->addChild(left);
+    one->addChild(right);
+    if (c.backFirst) one->addChild(Leaver::create(next));
+    runScene(one);
+    press(0, {200, 300});
+    press(1, {800, 300});
+    if (c.backFirst) back();
+    const unsigned asked = director().getSceneRequests();
+    director().handleTouchesEnd({0, 1}, {{200, 468}, {800, 468}});
+    EXPECT_EQ(left->requests + right->requests, c.backFirst ? 0 : 1) << c.name;
+    EXPECT_EQ(left->cancels + right->cancels, c.backFirst ? 2 : 1) << c.name;
+    EXPECT_EQ(director().getSceneRequests() - asked, c.backFirst ? 0u : 1u) << c.name;
+    frames(1);
   }
 }
 

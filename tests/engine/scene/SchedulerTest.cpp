@@ -142,5 +142,16 @@ TEST_F(SchedulerTest, PausedWhileOutOfTheSceneAndEndedByCleanup) {
   EXPECT_EQ(context().scheduler().callbackCount(), 0u);
 }
 
+TEST_F(SchedulerTest, CallbacksOnStoppedTargetsCountsWhatIsLeftBehind) {
+  Scheduler& scheduler = context().scheduler();
+  node->schedule(&Recorder::tick, 0.5f);
+  node->scheduleUpdate();
+  EXPECT_EQ(scheduler.callbacksOnStoppedTargets(), 0u);
+  node->removeFromParentAndCleanup(false);
+  EXPECT_EQ(scheduler.callbacksOnStoppedTargets(), 2u) << "a timed callback and an update";
+  node->cleanup();
+  EXPECT_EQ(scheduler.callbacksOnStoppedTargets(), 0u);
+}
+
 }  // namespace
 }  // namespace engine
