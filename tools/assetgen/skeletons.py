@@ -495,7 +495,7 @@ def generate(entry, out_dir):
     unit = float(attrs.get("unit", "1"))
     style = attrs.get("style", "long")
     old = attrs.get("json", "3.8") == "3.7"
-    pieces = art.draw_all(_palette(attrs), style)
+    pieces = art.draw_all(_palette(attrs), style, soft_arms=attrs.get("arms") == "soft")
     regions, size = atlas.pack(pieces, rotate_tall=attrs.get("rotate", "0") == "1")
     page = stem + ".png"
     write_atomically(os.path.join(out_dir, page), atlas.page_png(regions, size))
