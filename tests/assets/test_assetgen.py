@@ -178,5 +178,24 @@ class Generation(unittest.TestCase):
             self.assertFalse(os.path.exists(os.path.join(d, "out", ".manifest-list")))
 
 
+class ContactSheets(unittest.TestCase):
+    def test_screens_a_play_shows_come_from_its_screenshots(self):
+        import contact_sheet
+        from PIL import Image
+        with tempfile.TemporaryDirectory() as d:
+            os.makedirs(os.path.join(d, "plays", "spa_all"))
+            for n in ("spa_start", "spa_soap"):
+                Image.new("RGB", (64, 48), (200, 100, 100)).save(
+                    os.path.join(d, "plays", "spa_all", n + ".png"))
+            out = os.path.join(d, "out")
+            for screen in ("spa", "party"):
+                contact_sheet.main(["--assets", d, "--out", out, "--screen", screen,
+                                    "--plays", os.path.join(d, "plays")])
+            made = sorted(os.listdir(out))
+            self.assertIn("spa_all-screens.png", made)
+            self.assertIn("party-assembled.png", made)  # no play shows the party table yet
+            self.assertFalse([m for m in made if m.startswith("spa-")], made)
+
+
 if __name__ == "__main__":
     unittest.main()

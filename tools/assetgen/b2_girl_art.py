@@ -252,13 +252,39 @@ def forearm(pal):
     return pc.done()
 
 
-def draw_all(pal, style):
-    """Region name -> picture."""
+def soft_upper_arm(pal):
+    """A rounded, tapering arm under a puffed sleeve: the round ends of arm and sleeve turn
+    over the shoulder and the elbow without showing a seam."""
+    skin, edge = pal["skin"], darker(pal["skin"], 0.72)
+    dress, dress_edge = pal["dress"], darker(pal["dress"])
+    pc = Piece(34, 94)
+    pc.line([(0, 30), (0, -38)], edge, 21)
+    pc.line([(0, 30), (0, -38)], skin, 18)
+    pc.ellipse(0, 27, 16, 19, dress, dress_edge, 2)
+    pc.curve(0, 14, 13, 6, 200, 340, dress_edge, 1.5)                 # the cuff's fold
+    pc.curve(-3, 33, 7, 8, 100, 170, lighter(dress, 0.45), 2.5)      # shine on the puff
+    return pc.done()
+
+
+def soft_forearm(pal):
+    skin, edge = pal["skin"], darker(pal["skin"], 0.72)
+    pc = Piece(32, 94)
+    pc.line([(0, 36), (0, -26)], edge, 19.5)
+    pc.line([(0, 44), (0, -26)], skin, 16.5)  # no outline over the elbow: the arm runs on
+    pc.ellipse(0, -33, 11, 12, skin, edge, 1.5)                      # the hand
+    pc.curve(4, -30, 5, 6, 120, 250, edge, 1.2)                      # the thumb
+    return pc.done()
+
+
+def draw_all(pal, style, soft_arms=False):
+    """Region name -> picture; soft_arms: the rounded arms with puffed sleeves."""
+    arms = (soft_upper_arm(pal), soft_forearm(pal)) if soft_arms else (upper_arm(pal),
+                                                                       forearm(pal))
     return {
         "hair_back": hair_back(pal, style), "head": head(pal), "eye_whites": eye_whites(pal),
         "eyes_open": eyes_open(pal), "eyes_closed": eyes_closed(pal),
         "eyes_happy": eyes_happy(pal), "brows": brows(pal), "brows_sad": brows(pal, True),
         "mouth_smile": mouth_smile(pal), "mouth_open": mouth_open(pal),
         "mouth_sad": mouth_sad(pal), "mouth_o": mouth_o(pal), "cheeks": cheeks(pal),
-        "body": body(pal), "leg": leg(pal), "upper_arm": upper_arm(pal), "forearm": forearm(pal),
+        "body": body(pal), "leg": leg(pal), "upper_arm": arms[0], "forearm": arms[1],
     }

@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """Contact sheets of the generated images: one page per screen (the manifest's screen=).
 
-usage: contact_sheet.py --assets DIR --out PAGES_DIR [--screen NAME]
+usage: contact_sheet.py --assets DIR --out PAGES_DIR [--screen NAME] [--plays PLAYS_DIR]
+(--plays defaults to build/tests/e2e/plays)
 
 Each page shows every image of one screen on a checkerboard (so transparency shows), scaled
-to fit its cell, with its file name and pixel size. Pages named "<screen>-assembled.png" put
-a screen's sprites where the game places them (layouts.py), to check that pieces line up.
+to fit its cell, with its file name and pixel size. Screens the game has are shown assembled
+by the game itself: with --plays (the headless runner's output, build/tests/e2e/plays), each
+play's screenshots make one page "<play>-screens.png". Pages named "<screen>-assembled.png"
+(layouts.py) are only for screens no play shows yet.
 """
 
 import argparse
@@ -20,6 +23,7 @@ sys.path.insert(0, HERE)
 from manifest import load_manifest  # noqa: E402
 
 PAGE_W = 1600
+PLAYS = os.path.join(HERE, "..", "..", "build", "tests", "e2e", "plays")
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
@@ -77,11 +81,34 @@ def sheet(title, items, out_path):
     page.convert("RGB").save(out_path, optimize=True)
 
 
+def screenshot_pages(plays, out_dir, only=None):
+    """One page per play folder of its screenshots, in the order they were taken. Returns
+    the screens shown (the first word of each screenshot's name, e.g. "spa" of
+    "spa_foam_washed")."""
+    shown = set()
+    for play in sorted(os.listdir(plays)):
+        folder = os.path.join(plays, play)
+        shots = sorted((f for f in os.listdir(folder) if f.endswith(".png")) if
+                       os.path.isdir(folder) else [],
+                       key=lambda f: os.path.getmtime(os.path.join(folder, f)))
+        if only:
+            shots = [f for f in shots if f.startswith(only)]
+        if not shots:
+            continue
+        items = [(f, Image.open(os.path.join(folder, f)).convert("RGBA")) for f in shots]
+        shown.update(f.split("_")[0] for f in shots)
+        out = os.path.join(out_dir, f"{play}-screens.png")
+        sheet(f"{play}: {len(items)} screenshots of the headless runner", items, out)
+        print(out)
+    return shown
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--assets", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--screen", default=None)
+    ap.add_argument("--plays", default=PLAYS, help="the headless plays' folder")
     args = ap.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
     groups = {}
@@ -101,10 +128,16 @@ def main(argv=None):
             out = os.path.join(args.out, f"{screen}.png")
             sheet(f"{screen}: {len(items)} images", items, out)
             print(out)
+    shown = set()
+    if os.path.isdir(args.plays):
+        shown = screenshot_pages(args.plays, args.out, args.screen)
     from images import layouts
     for screen, nodes in layouts.LAYOUTS.items():
         if args.screen and not screen.startswith(args.screen):
             continue
+        base = screen.split("-")[0]
+        if any(base.startswith(w) or w.startswith(base) for w in shown):
+            continue  # the game's own screenshots show it
         out = os.path.join(args.out, f"{screen}-assembled.png")
         layouts.assemble(args.assets, nodes).convert("RGB").save(out, optimize=True)
         print(out)

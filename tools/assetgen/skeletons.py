@@ -554,7 +554,7 @@ def generate(entry, out_dir):
     unit = float(attrs.get("unit", "1"))
     style = attrs.get("style", "long")
     old = attrs.get("json", "3.8") == "3.7"
-    pieces = art.draw_all(_palette(attrs), style)
+    pieces = art.draw_all(_palette(attrs), style, soft_arms=attrs.get("arms") == "soft")
     seated = attrs.get("seated") == "1"
     if seated:
         pieces["body"] = _above_hip(pieces["body"])

@@ -45,16 +45,33 @@ def cut(draw, center, size, ss=3):
     return pen.result()
 
 
-class Family:
-    """Pieces that share one window size (the images of one texture-swapped slot)."""
+# Sizes kept from earlier drawings that were redrawn smaller: the sprites' sizes are part of
+# how the screens are laid out, so a redrawn picture keeps its window (and stays centred).
+KEPT = {"makeUp_characterBody.png": (586, 460), "phase2_spaview_Dirty-Maskl.png": (324, 314),
+        "makeup_lashes": (256, 102), "makeup_lips": (66, 50),
+        "spa_lid_L": (94, 108), "spa_lid_R": (100, 102)}
+KEPT.update({f"Phase4_EyeLesh{n}.png": s for n, s in enumerate(
+    [(128, 42), (132, 62), (132, 46), (132, 62), (138, 50), (130, 62), (130, 44), (136, 62),
+     (142, 54), (132, 62)], 1)})
+KEPT.update({f"Phase4_Lips{n}.png": s for n, s in enumerate(
+    [(34, 20), (36, 20), (26, 26), (26, 18), (32, 26), (34, 20), (36, 20), (26, 26), (26, 18),
+     (32, 26)], 1)})
 
-    def __init__(self, center, members, margin=3):
+
+class Family:
+    """Pieces that share one window size (the images of one texture-swapped slot); kept: a
+    fixed size instead of the measured one."""
+
+    def __init__(self, center, members, margin=3, kept=None):
         self.center = center
         self.members = members  # index -> draw function
         self.margin = margin
+        self.kept = kept
 
     @functools.cached_property
     def size(self):
+        if self.kept:
+            return self.kept
         return window(self.center, list(self.members.values()), self.margin)
 
     def image(self, key, ss=3):

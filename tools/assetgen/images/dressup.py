@@ -6,7 +6,7 @@ import math
 
 from . import draws, makes
 from .common import WHITE
-from .compose import piece
+from .compose import KEPT, piece
 from .girl import SKIN, Face, eye_ball, eye_ring, eye_white, face_features, face_shape
 from .looks import (JEWEL, blusher, earrings, eye_shadow, hair, head_for_thumb,
                     lashes, lens, lips, necklace, upper_lid)
@@ -76,9 +76,18 @@ def dress(pen, n):
         for k in range(5):
             y = 300 + k * 42
             pen.line([(473 - 70 + k * 4, y), (473 + 70 - k * 4, y)], WHITE, 8)
-    if n == 3:  # tutu layers
-        for k in range(3):
-            pen.ellipse(473, 300 + k * 22, 110 - k * 14, 22, lighter(c, 0.2 + 0.15 * k), width=lw)
+    if n == 3:  # ruffled tiers: rows of scallops that stay inside the skirt
+        skirt = pen.layer()
+        skirt.blob([(404, 522), (473, 506), (542, 522), (524, 430), (473 + flare, hem),
+                    (473, hem - 8), (473 - flare, hem), (422, 430)], (0, 0, 0), width=0)
+        frills = pen.layer()
+        for top, bottom, shade in ((336, 286, lighter(c, 0.15)), (396, 340, lighter(c, 0.3))):
+            for i in range(-7, 8):  # the tier's scalloped hem, then the tier over its top
+                frills.pie(473 + i * 26, bottom, 13, 180, 360, shade, OUTLINE, 2.5)
+            frills.rect(300, bottom - 1.5, 646, top, shade, width=0)
+            frills.line([(300, top), (646, top)], darker(c, 0.75), 2.5)
+        frills.keep(skirt)
+        pen.merge(frills)
     if n == 5:  # polka dots
         for x, y in ((450, 300), (500, 330), (470, 380), (430, 270), (515, 270), (473, 460)):
             pen.circle(x, y, 9, WHITE, width=0)
@@ -127,12 +136,19 @@ BAG = [None, (240, 90, 130), (120, 170, 255), (250, 200, 80), (170, 120, 230), (
        (255, 150, 90), (255, 120, 190), (90, 200, 210), (230, 70, 70), (250, 230, 240)]
 
 
+BAG_TOP = {0: (20, 20), 1: (16, 16), 2: (10, 9), 3: (20, 14), 4: (18, 20)}  # handle ends
+
+
 def bag(pen, n):
     c = BAG[n]
     hx, hy = HANDS[0]
     kind = (n - 1) % 5
-    pen.arc(hx - 8, hy - 22, 20, 26, 20, 160, darker(c, 0.7), 4)       # handle over the hand
     bx, by = hx - 8, hy - 52
+    ex, ey = BAG_TOP[kind]  # the handle runs from the bag's top up through the fist
+    grip = [(bx - ex, by + ey), (bx - ex * 0.9, hy - 14), (bx, hy + 4), (bx + ex * 0.9, hy - 14),
+            (bx + ex, by + ey)]
+    pen.line(pen.curve(grip), OUTLINE, 8)
+    pen.line(pen.curve(grip), darker(c, 0.75), 4.5)
     if kind == 0:
         pen.rect(bx - 30, by - 26, bx + 30, by + 22, c, width=3, r=10)
         pen.rect(bx - 30, by + 2, bx + 30, by + 22, lighter(c, 0.3), width=3, r=8)
@@ -239,7 +255,7 @@ def _slot(fn, local):
     center = in_face(*local)
 
     def make(e, n):
-        return piece(lambda p: fn(p, F, n), center)
+        return piece(lambda p: fn(p, F, n), center, size=KEPT.get(e.name))
     return make
 
 
@@ -333,7 +349,7 @@ def necklace_thumb(pen, e, n):
 
 @draws("dressup_Dress %d_Penal.png")
 def dress_thumb(pen, e, n):
-    tile(pen, DRESS[n])
+    tile(pen, DRESS[n] if n != 7 else (190, 180, 240))  # a white tile would vanish in the panel
     fit(pen, snapshot(lambda p: dress(p, n), (340, 160, 266, 380)), 48, 48, 70, 80)
 
 

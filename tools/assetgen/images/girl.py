@@ -104,13 +104,16 @@ def eye_ball(pen, cx, cy, r, iris=(110, 75, 50), pupil=(30, 20, 20), width=2):
 def upper_lid(pen, x, y, erx, ery, f, lashes=3, colour=OUTLINE, length=1.0, curl=0.0):
     pen.arc(x, y, erx * 1.04, ery * 1.05, 10, 170, colour, f.w(5))
     import math
-    for i in range(lashes):
+    for i in range(lashes):  # each lash sweeps up and curls outwards, thinning to its tip
         t = (i + 1) / (lashes + 1)
         a = math.radians(170 - 160 * t)
         bx, by = x + erx * 1.04 * math.cos(a), y + ery * 1.05 * math.sin(a)
         dx = math.cos(a) * 0.6 + curl
-        pen.line([(bx, by), (bx + dx * erx * 0.35 * length, by + ery * 0.5 * length)], colour,
-                 f.w(3.5))
+        tx, ty = bx + dx * erx * 0.35 * length, by + ery * 0.5 * length
+        ux, uy = ty - by, bx - tx  # across the lash
+        k = f.w(3.8) / 2 / max(1e-6, math.hypot(ux, uy))
+        pen.poly([(bx + ux * k, by + uy * k), (tx, ty), (bx - ux * k, by - uy * k)], colour,
+                 width=0)
 
 
 def closed_lid(pen, x, y, erx, ery, f, amount=1.0, skin=SKIN):

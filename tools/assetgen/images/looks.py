@@ -53,7 +53,8 @@ def lens(pen, cx, cy, r, n, width=2):
 
 
 def lashes(pen, f, n):
-    """Upper lids with lash style n over both eyes."""
+    """Upper lids with lash style n over both eyes: lashes sweep up and out from the lid, the
+    even styles add a liner wing at the outer corner (nothing hangs under the eye)."""
     erx, ery = f.eye_r
     count = [0, 3, 5, 4, 6, 7, 5, 4, 6, 8, 5][n]
     length = [0, 1.0, 1.2, 1.4, 1.1, 1.6, 0.9, 1.3, 1.5, 1.8, 1.2][n]
@@ -61,12 +62,11 @@ def lashes(pen, f, n):
         side = -1 if i == 0 else 1
         upper_lid(pen, x, y, erx, ery, f, lashes=count, colour=LASH[n], length=length,
                   curl=0.25 * side)
-        if n % 2 == 0:  # lower lashes on the even styles
-            for k in range(3):
-                t = (k + 1) / 4
-                a = math.radians(200 + 140 * t)
-                bx, by = x + erx * math.cos(a), y + ery * math.sin(a)
-                pen.line([(bx, by), (bx, by - ery * 0.35)], LASH[n], f.w(2.5))
+        if n % 2 == 0:  # a liner wing flicked up at the outer corner
+            ox, oy = x + side * erx * 0.9, y + ery * 0.3
+            pen.poly([(ox + side * erx * 0.1, oy + ery * 0.15),
+                      (ox + side * erx * 0.18, oy + ery * 0.95),
+                      (ox - side * erx * 0.3, oy + ery * 0.35)], LASH[n], width=0)
         if n == 10:
             for k in range(4):
                 pen.star(x - erx * 0.6 + k * erx * 0.4, y + ery * 1.6, f.w(4), (255, 230, 120),
@@ -132,29 +132,46 @@ def blusher(pen, f, n):
             pen.circle(x + erx * 0.3, y + ery * 0.25, f.w(2.5), (255, 255, 255, 200), width=0)
 
 
+def lip_pair(pen, mx, my, w, up, low, c, width, lift=0.0, bow=1.0):
+    """An upper lip with a cupid's bow over a fuller lower lip, parted by a thin line; lift
+    raises the corners (a smile)."""
+    edge = darker(c, 0.62)
+    lo = lighter(c, 0.18)
+    corner = my + lift
+    pen.blob([(mx - w, corner), (mx - w * 0.5, my - low * 0.8), (mx, my - low),
+              (mx + w * 0.5, my - low * 0.8), (mx + w, corner), (mx, my - low * 0.1)], lo,
+             edge, width)
+    pen.poly(pen.curve([(mx - w, corner), (mx - w * 0.55, my + up * 0.75),
+                        (mx - w * 0.22, my + up), (mx, my + up * (1 - 0.35 * bow)),
+                        (mx + w * 0.22, my + up), (mx + w * 0.55, my + up * 0.75),
+                        (mx + w, corner)]) +
+             pen.curve([(mx + w, corner), (mx + w * 0.4, my + lift * 0.3), (mx, my),
+                        (mx - w * 0.4, my + lift * 0.3), (mx - w, corner)]), c, edge, width)
+    pen.line(pen.curve([(mx - w * 0.92, corner), (mx - w * 0.4, my + lift * 0.3), (mx, my),
+                        (mx + w * 0.4, my + lift * 0.3), (mx + w * 0.92, corner)]), edge,
+             width * 0.8)
+    pen.ellipse(mx - w * 0.3, my - low * 0.5, w * 0.2, low * 0.18, (255, 255, 255, 170),
+                width=0)
+
+
 def lips(pen, f, n):
     mx, my = f.mouth
     s = f.eye_r[0] / 34.0
     c = LIPS[n]
+    lw = f.w(2)
     kind = (n - 1) % 5
     if kind == 0:  # full lips
-        pen.blob([(mx - 26 * s, my), (mx - 10 * s, my + 10 * s), (mx, my + 6 * s),
-                  (mx + 10 * s, my + 10 * s), (mx + 26 * s, my), (mx, my - 13 * s)], c,
-                 width=f.w(2.5))
+        lip_pair(pen, mx, my, 24 * s, 9 * s, 10 * s, c, lw)
     elif kind == 1:  # smile
-        pen.blob([(mx - 28 * s, my + 6 * s), (mx, my + 2 * s), (mx + 28 * s, my + 6 * s),
-                  (mx + 12 * s, my - 11 * s), (mx - 12 * s, my - 11 * s)], c, width=f.w(2.5))
-    elif kind == 2:  # heart
-        pen.heart(mx, my - 1 * s, 16 * s, c, width=f.w(2.5))
-    elif kind == 3:  # pout
-        pen.ellipse(mx, my, 15 * s, 11 * s, c, width=f.w(2.5))
-        pen.ellipse(mx, my, 6 * s, 4 * s, darker(c, 0.7), width=0)
-    else:  # wide smile with teeth
-        pen.pie(mx, my + 6 * s, 24 * s, 180, 360, c, OUTLINE, f.w(2.5))
-        pen.rect(mx - 16 * s, my - 2 * s, mx + 16 * s, my + 5 * s, (255, 255, 255), width=0)
-    if kind != 4:
-        pen.line([(mx - 18 * s, my), (mx + 18 * s, my)], darker(c, 0.7), f.w(2))
-    pen.ellipse(mx - 8 * s, my + 5 * s, 6 * s, 2.5 * s, (255, 255, 255, 150), width=0)
+        lip_pair(pen, mx, my, 26 * s, 8 * s, 9 * s, c, lw, lift=5 * s)
+    elif kind == 2:  # heart-shaped lips
+        lip_pair(pen, mx, my, 15 * s, 10 * s, 11 * s, c, lw, bow=1.6)
+    elif kind == 3:  # small pout
+        lip_pair(pen, mx, my, 15 * s, 8 * s, 10 * s, c, lw, bow=1.3)
+    else:  # open smile with teeth
+        pen.pie(mx, my + 4 * s, 22 * s, 180, 360, c, darker(c, 0.62), lw)
+        pen.pie(mx, my + 4 * s, 15 * s, 200, 340, (255, 255, 255), None, 0)
+        pen.line([(mx - 22 * s, my + 4 * s), (mx + 22 * s, my + 4 * s)], darker(c, 0.62), lw)
 
 
 def lobes(f):

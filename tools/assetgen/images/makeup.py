@@ -3,10 +3,11 @@ their panel pictures."""
 
 from . import draws, makes
 from .common import WHITE
-from .compose import Family, piece
-from .girl import SKIN, Face, eye_ball, eye_ring, eye_white, face_features, face_shape  # noqa: F401
-from .looks import (BLUSH, JEWEL, LIPS, SHADOW, bare_lid, blusher, earrings, eye_shadow, hair,
-                    head_for_thumb, lashes, lens, lips, necklace)
+from .compose import KEPT, Family, piece
+from .girl import (SKIN, SKIN_SHADE, Face, eye_ball, eye_ring, eye_white,  # noqa: F401
+                   face_features, face_shape)
+from .looks import (BLUSH, JEWEL, LIPS, SHADOW, bare_lid, blusher, earring, earrings,
+                    eye_shadow, hair, head_for_thumb, lashes, lens, lips, necklace)
 from .pen import OUTLINE, Pen, darker, lighter
 
 F = Face(cx=498, cy=504, rx=142, ry=165, eyes=((430, 501), (578, 502)), eye_r=(34, 23),
@@ -21,10 +22,14 @@ def draw_face(pen):
 
 
 def draw_body(pen):
-    pen.rect(465, 250, 535, 350, SKIN, width=4)
-    pen.blob([(250, 0), (262, 170), (330, 262), (455, 282), (500, 262), (545, 282), (670, 262),
-              (740, 170), (752, 0)], TOP, width=4)
-    pen.arc(500, 282, 45, 30, 200, 340, darker(TOP, 0.8), 4)
+    pen.rect(467, 280, 533, 350, SKIN, width=4)                       # a short neck
+    pen.arc(500, 352, 40, 22, 210, 330, SKIN_SHADE, 8)               # shade under the chin
+    pen.blob([(250, 0), (255, 160), (290, 252), (360, 298), (450, 312), (500, 294),
+              (550, 312), (640, 298), (710, 252), (745, 160), (752, 0)], TOP, width=4)
+    pen.line(pen.curve([(446, 311), (472, 300), (500, 293), (528, 300), (554, 311)]), WHITE, 9)
+    for s in (-1, 1):  # the arms under the sleeves, so the top has shoulders
+        pen.line(pen.curve([(500 + s * 170, 268), (500 + s * 190, 170), (500 + s * 196, 0)]),
+                 darker(TOP, 0.82), 4)
     for x, y in ((420, 150), (580, 120), (500, 60), (360, 60), (640, 200)):
         pen.star(x, y, 14, WHITE, width=2)
 
@@ -36,7 +41,7 @@ def face_piece(e):
 
 @makes("makeUp_characterBody.png")
 def body_piece(e):
-    return piece(draw_body, (501, 203))
+    return piece(draw_body, (501, 203), size=KEPT[e.name])
 
 
 @makes("makeUp_L_Eye_White_Part.png", "makeUp_R_Eye_White_Part.png")
@@ -69,16 +74,17 @@ def bare_lid_piece(e):
     return piece(lambda p: bare_lid(p, F, i), ((426, 507), (582, 507))[i])
 
 
-def family(center, fn, count=10):
-    return Family(center, {n: (lambda p, n=n: fn(p, F, n)) for n in range(1, count + 1)})
+def family(center, fn, count=10, kept=None):
+    return Family(center, {n: (lambda p, n=n: fn(p, F, n)) for n in range(1, count + 1)},
+                  kept=kept)
 
 
 FAMILIES = {
-    "makeUp_EyeLash%d.png": family((503, 517), lashes),
+    "makeUp_EyeLash%d.png": family((503, 517), lashes, kept=KEPT["makeup_lashes"]),
     "makeUpHair%d.png": family((500, 458), hair),
     "makeUp_EyeShadow%d.png": family((507, 507), eye_shadow),
     "makeUp_Blusher%d.png": family((499, 421), blusher),
-    "makeUp_Lips%d.png": family((500, 412), lips),
+    "makeUp_Lips%d.png": family((500, 412), lips, kept=KEPT["makeup_lips"]),
     "makeUp_EarRing%d.png": family((501, 414), earrings),
     "makeUp_NeckLess%d.png": Family((502, 299), {n: (lambda p, n=n: necklace(p, NECK, 1.0, n))
                                                  for n in range(1, 11)}),
@@ -255,6 +261,8 @@ def category_thumb(pen, e, n):
     elif n == 6:
         fit(pen, snapshot(lambda p: lips(p, F, 1), box), 90, 85, 130, 80)
     elif n == 7:
-        fit(pen, snapshot(lambda p: earrings(p, F, 3), box), 90, 85, 140, 84)
+        for x in (62, 118):  # a pair, large: the girl's ears are too far apart to show
+            pen.circle(x, 118, 5, (255, 210, 80), width=2)
+            earring(pen, x, 114, 3, 1.9)
     else:
         fit(pen, snapshot(lambda p: necklace(p, NECK, 1.0, 1), box), 90, 85, 140, 84)

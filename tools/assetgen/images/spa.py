@@ -5,7 +5,7 @@ import random
 
 from . import draws, makes
 from .common import WHITE, cloud, seed  # noqa: F401
-from .compose import Family, piece
+from .compose import KEPT, Family, piece
 from .girl import (HAIR, SKIN, Face, closed_lid, eye_ball, eye_ring, eye_white, face_features,
                    face_mask, face_shape, upper_lid)
 from .pen import OUTLINE, darker, lighter
@@ -68,12 +68,21 @@ def dots(pen):
 def dirt(pen):
     lay = pen.layer()
     rnd = random.Random(11)
-    for _ in range(14):
-        x, y = F.cx + rnd.uniform(-140, 140), F.cy + rnd.uniform(-170, 170)
-        lay.blob([(x + rnd.uniform(-40, -20), y), (x, y + rnd.uniform(20, 34)),
-                  (x + rnd.uniform(20, 40), y), (x, y - rnd.uniform(18, 30))],
-                 (140, 110, 80, 130), width=0)
+    for _ in range(12):  # specks and smudges of mud, not solid patches (those read as bruises)
+        x, y = F.cx + rnd.uniform(-130, 130), F.cy + rnd.uniform(-150, 100)
+        if any(abs(x - ex) < 50 and abs(y - ey) < 40 for ex, ey in F.eyes):
+            continue
+        for _ in range(3):
+            lay.line([(x + rnd.uniform(-22, 22), y + rnd.uniform(-14, 14)),
+                      (x + rnd.uniform(-22, 22), y + rnd.uniform(-14, 14))],
+                     (150, 120, 85, 55), rnd.uniform(8, 14))
+        for _ in range(11):
+            lay.circle(x + rnd.gauss(0, 15), y + rnd.gauss(0, 11), rnd.uniform(1.5, 3.5),
+                       (125, 95, 65, rnd.randint(130, 190)), width=0)
     lay.keep(face_mask(pen, F))
+    inside = pen.layer()  # the mask's window
+    inside.rect(521 - 158, 465 - 154, 521 + 158, 465 + 154, (0, 0, 0), width=0)
+    lay.keep(inside)
     pen.merge(lay)
 
 
@@ -147,7 +156,8 @@ def lid_frames(i):
             3: lambda p: closed_lid(p, x, y, erx, ery, F, amount=1.0)}
 
 
-LIDS = {"L": Family((445, 482), lid_frames(0)), "R": Family((598, 485), lid_frames(1))}
+LIDS = {"L": Family((445, 482), lid_frames(0), kept=KEPT["spa_lid_L"]),
+        "R": Family((598, 485), lid_frames(1), kept=KEPT["spa_lid_R"])}
 
 
 @makes("phase2_spaview_eye_ani_L_%d.png", "phase2_spaview_eye_ani_R_%d.png")
@@ -167,7 +177,7 @@ def marks_piece(e):
 
 @makes("phase2_spaview_Dirty-Maskl.png")
 def dirt_piece(e):
-    return piece(dirt, (521, 465))
+    return piece(dirt, (521, 465), size=KEPT[e.name])
 
 
 @makes("phase2_spaview_Soap-Mask.png")
@@ -182,8 +192,13 @@ def cream_piece(e):
 
 @draws("phase2_spaview_3 Pimple.png")
 def pimple(pen, e):
-    pen.circle(13, 13, 11, (240, 110, 110), outline=(200, 70, 80), width=2)
-    pen.circle(11, 15, 4, (255, 240, 210), width=0)
+    # The pimples lie over the foam: a ring of bare skin round each shows the foam parted there
+    # (on bare skin the ring is invisible), then a small raised red bump with a pale tip.
+    for r, a in ((13, 90), (11.5, 200), (10, 255)):
+        pen.circle(13, 13, r, SKIN + (a,), width=0)
+    pen.circle(13, 13, 8, (250, 160, 150), width=0)
+    pen.circle(13, 13, 6, (235, 95, 100), outline=(190, 60, 75), width=1.5)
+    pen.circle(12, 14, 2.6, (255, 245, 225), width=0)
 
 
 @draws("phase2_Water_Drop_animation.png")
