@@ -34,7 +34,6 @@
 #include "actions/Show.h"
 #include "actions/Spawn.h"
 #include "scene/Sprite.h"
-#include "scene/SpriteFrame.h"
 
 using engine::RefPtr;
 using engine::Sprite;
@@ -152,11 +151,6 @@ void pulse(engine::Node* node, Pulse kind) {
                                                   scaleOf(row.scale, 1), row.seconds, row.before)};
   if (row.after > 0) round.push_back(wait(row.after));
   node->runAction(engine::RepeatForever::create(engine::Sequence::create(std::move(round))));
-}
-
-void showImage(Sprite* sprite, const char* image) {
-  if (RefPtr<engine::SpriteFrame> frame = engine::SpriteFrame::create(image))
-    sprite->setDisplayFrame(frame.get());
 }
 
 // What a touch-begin check tests on its item besides the hit.
@@ -401,7 +395,7 @@ void KIDS_PANVIEW::pickPopcornPacket() {
   sprites[popcornPacket]->stopAllActions();
   sprites[popcornPacketShadow]->stopAllActions();
   dragPopcornPacket = true;
-  showImage(sprites[ovenDoor], kOvenOpen);
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenOpen);
   sprites[popcornPacketShadow]->setVisible(false);
   sprites[popcornPacket]->setZOrder(kLifted);
   hintLayer->RoundHint(design(111, 555), 0);
@@ -414,8 +408,8 @@ void KIDS_PANVIEW::popcornPacketInOven() {
   packet->setOpacity(Opacity::kUsed);
   packet->setPosition(design(112, 543));
   sprites[ovenDoor]->setTag(kDoorOnPopcorn);
-  showImage(sprites[ovenDoor], kOvenClosed);
-  showImage(sprites[ovenLight], "Food_VIEW_5 Green-Light.png");
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenClosed);
+  ScreenKit::showWholePicture(sprites[ovenLight], "Food_VIEW_5 Green-Light.png");
   runAction(soundSequence({{0, "OVEN.mp3", 9.1f}}));
   runAction(
       soundSequence({{0, "POP CORN IN OVEN.mp3", 4.17f}, {0, "POP CORN IN OVEN.mp3", 4.17f}}));
@@ -435,7 +429,7 @@ void KIDS_PANVIEW::popcornPacketBack() {
   lockTouches(1);
   run(sprites[popcornPacket], moveTo(0.5f, 133, 266));
   showAfter(sprites[popcornPacketShadow], 0.5f);
-  showImage(sprites[ovenDoor], kOvenClosed);
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenClosed);
   pulse(sprites[popcornPacket], Pulse::Return);
   pulse(sprites[popcornPacketShadow], Pulse::Return);
   hintLayer->HideRoundHint();
@@ -443,8 +437,8 @@ void KIDS_PANVIEW::popcornPacketBack() {
 
 void KIDS_PANVIEW::openOven() {
   playEffect(kDoorOpenSound);
-  showImage(sprites[ovenLight], "Food_VIEW_4 Red-Light.png");
-  showImage(sprites[ovenDoor], kOvenOpen);
+  ScreenKit::showWholePicture(sprites[ovenLight], "Food_VIEW_4 Red-Light.png");
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenOpen);
   hintLayer->HideRoundHint();
   pulse(sprites[popcornPacket], Pulse::Quick);
   sprites[ovenDoor]->setTag(kOpened);
@@ -459,7 +453,7 @@ void KIDS_PANVIEW::FloreparticleSTART() {
 
 void KIDS_PANVIEW::takeOutPopcorn() {
   playEffect("OVEN DOOR CLOSE.mp3");
-  showImage(sprites[ovenDoor], kOvenClosed);
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenClosed);
   sprites[popcornPacket]->setVisible(false);
   sprites[bakedPopcorn]->setPosition(touchPoint);
   sprites[bakedPopcorn]->setZOrder(60);
@@ -483,7 +477,7 @@ void KIDS_PANVIEW::bakedPopcornBackInOven() {
   run(sprites[bakedPopcorn],
       seq({moveTo(0.5f, 110, 541), engine::Place::create(ScreenKit::kParked)}));
   showAfter(sprites[popcornPacket], 0.5f);
-  showImage(sprites[ovenDoor], kOvenOpen);
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenOpen);
   playEffect(kDoorOpenSound);
   lockTouches(0.5f);
 }
@@ -691,7 +685,7 @@ void KIDS_PANVIEW::mixBatter() {
                   moveTo(0.5f, 898, 530)}));
   showAfter(sprites[blenderShadow], 4.8f);
   runAction(soundSequence({{0.3f, "BLENDER.mp3", 3}}));
-  showImage(sprites[blenderOverlay], "Food_VIEW_4_Animation_mix.png");
+  ScreenKit::showWholePicture(sprites[blenderOverlay], "Food_VIEW_4_Animation_mix.png");
   run(sprites[milkLayer2],
       seq({wait(1), frames({"Food_VIEW_1_Main_Mix_Item.png", "Food_VIEW_2_Step_2-mix.png",
                             "Food_VIEW_2_Step_3_mix.png"},
@@ -713,7 +707,7 @@ void KIDS_PANVIEW::blenderBack() {
 }
 
 void KIDS_PANVIEW::blendertoolCMPT() {
-  showImage(sprites[blenderOverlay], "Food_VIEW_3_Main_Use.png");
+  ScreenKit::showWholePicture(sprites[blenderOverlay], "Food_VIEW_3_Main_Use.png");
   particleLayer->ResetParticle(false, design(728, 513), 0);
   scheduleOnce(&K::dymbowlshow, 1.5f);
 }
@@ -773,7 +767,7 @@ void KIDS_PANVIEW::stoveOn() {
   playEffect(kStoveSound);
   Sprite* button = sprites[stoveButton];
   run(button, seq({wait(0.5f), tagChange(kStoveOn)}));
-  showImage(button, "Food_VIEW_STAVE_02_on_btn.png");
+  ScreenKit::showWholePicture(button, "Food_VIEW_STAVE_02_on_btn.png");
   run(sprites[clockFace],
       seq({engine::EaseBackOut::create(engine::MoveTo::create(1, design(472, 373))), wait(8),
            engine::EaseBackIn::create(engine::MoveTo::create(1, design(-500, 391)))}));
@@ -799,7 +793,7 @@ void KIDS_PANVIEW::switchStoveOff() {
   stoveOff = true;
   hintLayer->HideRoundHint();
   sprites[stoveButton]->setTag(kStoveOffForGood);
-  showImage(sprites[stoveButton], kStoveOffImage);
+  ScreenKit::showWholePicture(sprites[stoveButton], kStoveOffImage);
   pulse(sprites[fryPan], Pulse::Quick);
   for (ParticleNode* particle : fryingParticles) particle->stop();
 }
