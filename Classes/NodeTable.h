@@ -107,24 +107,35 @@ class NodeSlot {
   std::function<engine::Node*(const L&)> get_;
 };
 
-// The parent a row's node is added to: the layer itself (default) or a field built earlier.
+// A node field of the layer, or one entry of a std::array member ({&X::arr, i}); empty when
+// made from nullptr or by default.
 template <class L>
-class NodeParent {
+class NodeRef {
  public:
-  NodeParent() = default;
+  NodeRef() = default;
+  NodeRef(std::nullptr_t) {}  // NOLINT: rows write nullptr for "none"
   template <class T>
-  NodeParent(T* L::*field)  // NOLINT: rows name the field alone
+  NodeRef(T* L::*field)  // NOLINT: rows name the field alone
       : get_([field](const L& layer) -> engine::Node* { return layer.*field; }) {}
   template <class T, std::size_t N>
-  NodeParent(std::array<T*, N> L::*field, std::size_t index)
+  NodeRef(std::array<T*, N> L::*field, std::size_t index)
       : get_([field, index](const L& layer) -> engine::Node* { return (layer.*field).at(index); }) {
   }
 
-  bool isLayer() const { return !get_; }
+  bool empty() const { return !get_; }
   engine::Node* node(const L& layer) const { return get_ ? get_(layer) : nullptr; }
 
  private:
   std::function<engine::Node*(const L&)> get_;
+};
+
+// The parent a row's node is added to: the layer itself (default) or a field built earlier.
+template <class L>
+class NodeParent : public NodeRef<L> {
+ public:
+  using NodeRef<L>::NodeRef;
+  NodeParent() = default;
+  bool isLayer() const { return this->empty(); }
 };
 
 // One node. `file` is the image (sprites, menu items: normal and selected), the particle file,
