@@ -79,34 +79,6 @@ constexpr NodeKind nodeKindOf() {
   }
 }
 
-// The typed field of layer L a row fills; the node kind follows from its type.
-template <class L>
-class NodeSlot {
- public:
-  template <class T>
-  NodeSlot(T* L::*field)  // NOLINT: rows name the field alone
-      : kind_(nodeKindOf<T>()),
-        fill_([field](L& layer, engine::Node* node) { layer.*field = static_cast<T*>(node); }),
-        get_([field](const L& layer) -> engine::Node* { return layer.*field; }) {}
-  template <class T, std::size_t N>
-  NodeSlot(std::array<T*, N> L::*field, std::size_t index)
-      : kind_(nodeKindOf<T>()),
-        fill_([field, index](L& layer, engine::Node* node) {
-          (layer.*field).at(index) = static_cast<T*>(node);
-        }),
-        get_([field, index](const L& layer) -> engine::Node* { return (layer.*field).at(index); }) {
-  }
-
-  NodeKind kind() const { return kind_; }
-  void fill(L& layer, engine::Node* node) const { fill_(layer, node); }
-  engine::Node* node(const L& layer) const { return get_(layer); }
-
- private:
-  NodeKind kind_;
-  std::function<void(L&, engine::Node*)> fill_;
-  std::function<engine::Node*(const L&)> get_;
-};
-
 // A node field of the layer, or one entry of a std::array member ({&X::arr, i}); empty when
 // made from nullptr or by default.
 template <class L>
@@ -127,6 +99,33 @@ class NodeRef {
 
  private:
   std::function<engine::Node*(const L&)> get_;
+};
+
+// The typed field of layer L a row fills; the node kind follows from its type.
+template <class L>
+class NodeSlot {
+ public:
+  template <class T>
+  NodeSlot(T* L::*field)  // NOLINT: rows name the field alone
+      : kind_(nodeKindOf<T>()),
+        fill_([field](L& layer, engine::Node* node) { layer.*field = static_cast<T*>(node); }),
+        ref_(field) {}
+  template <class T, std::size_t N>
+  NodeSlot(std::array<T*, N> L::*field, std::size_t index)
+      : kind_(nodeKindOf<T>()),
+        fill_([field, index](L& layer, engine::Node* node) {
+          (layer.*field).at(index) = static_cast<T*>(node);
+        }),
+        ref_(field, index) {}
+
+  NodeKind kind() const { return kind_; }
+  void fill(L& layer, engine::Node* node) const { fill_(layer, node); }
+  engine::Node* node(const L& layer) const { return ref_.node(layer); }
+
+ private:
+  NodeKind kind_;
+  std::function<void(L&, engine::Node*)> fill_;
+  NodeRef<L> ref_;
 };
 
 // The parent a row's node is added to: the layer itself (default) or a field built earlier.
