@@ -18,6 +18,7 @@
 #include "SettingPanel.h"
 #include "TagChangeAction.h"
 #include "Timeline.h"
+#include "TouchChecks.h"
 #include "actions/ActionEase.h"
 #include "actions/DelayTime.h"
 #include "actions/FadeIn.h"
@@ -34,7 +35,6 @@
 #include "actions/Show.h"
 #include "actions/Spawn.h"
 #include "scene/Sprite.h"
-#include "scene/SpriteFrame.h"
 
 using engine::RefPtr;
 using engine::Sprite;
@@ -61,7 +61,6 @@ constexpr int kOverlayZ = 200;
 constexpr int kParticleZ = 10000;
 constexpr int kLifted = 50;  // z of an item in the hand
 constexpr float kStartSeconds = 4.04f;
-constexpr int kNoSprite = -1;
 
 // Tags that mark the phases of items touched more than once.
 constexpr int kDoorOnPopcorn = 10;
@@ -77,6 +76,8 @@ float S() { return ScreenKit::baseScale(); }
 
 constexpr Vec2 kPancakePickOrigins[K::kPancakes] = {{338, 309}, {312, 325}, {275, 315}, {297, 298}};
 constexpr engine::Size kPancakePickSize{40, 30};
+// Where pancake k (1..4) is picked up: a design origin and an unscaled size.
+engine::Rect pickArea(int k) { return {kPancakePickOrigins[k - 1], kPancakePickSize}; }
 
 // ---------------------------------------------------------------------------------------------
 // Actions
@@ -154,52 +155,10 @@ void pulse(engine::Node* node, Pulse kind) {
   node->runAction(engine::RepeatForever::create(engine::Sequence::create(std::move(round))));
 }
 
-void showImage(Sprite* sprite, const char* image) {
-  if (RefPtr<engine::SpriteFrame> frame = engine::SpriteFrame::create(image))
-    sprite->setDisplayFrame(frame.get());
-}
-
-// What a touch-begin check tests on its item besides the hit.
-enum class Test { Opacity, Tag, Any };
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The touch tables
-
-// Touch begin: the checks run one after another on the same touch.
-struct KIDS_PANVIEW::PickRule {
-  int hit;       // sprite whose box must hold the touch, or kNoSprite for the pick rectangle
-  int pickRect;  // pancake 1..4 whose pick rectangle must hold it
-  int item;      // sprite whose opacity or tag is tested
-  Test test;
-  int value;
-  bool KIDS_PANVIEW::*need;    // must be set (or null)
-  bool KIDS_PANVIEW::*forbid;  // must be clear (or null)
-  Op action;
-};
-
-// clang-format off
-const KIDS_PANVIEW::PickRule KIDS_PANVIEW::kPickRules[] = {
-    {popcornPacket, 0, popcornPacket, Test::Opacity, Opacity::kOffered, nullptr, nullptr, &K::pickPopcornPacket},
-    {ovenDoor, 0, ovenDoor, Test::Tag, kDoorOnPopcorn, nullptr, nullptr, &K::openOven},
-    {popcornPacket, 0, popcornPacket, Test::Tag, kPopcornBaked, nullptr, nullptr, &K::takeOutPopcorn},
-    {milkBox, 0, milkBox, Test::Opacity, Opacity::kOffered, nullptr, nullptr, &K::pickMilk},
-    {flourBox, 0, flourBox, Test::Opacity, Opacity::kOffered, &K::milkDone, nullptr, &K::pickFlour},
-    {egg, 0, egg, Test::Opacity, Opacity::kOffered, &K::flourDone, nullptr, &K::pickEgg},
-    {egg, 0, egg, Test::Opacity, Opacity::kUsed, nullptr, nullptr, &K::crackEgg},
-    {blender, 0, blender, Test::Opacity, Opacity::kOffered, &K::eggDone, nullptr, &K::pickBlender},
-    {batterBowl, 0, batterBowl, Test::Tag, kBowlOffered, nullptr, nullptr, &K::pickBatterBowl},
-    {stoveButton, 0, stoveButton, Test::Tag, kStoveMayGoOn, nullptr, nullptr, &K::stoveOn},
-    {stoveButton, 0, stoveButton, Test::Tag, kStoveOn, nullptr, nullptr, &K::switchStoveOff},
-    {fryPan, 0, fryPan, Test::Opacity, Opacity::kOffered, &K::stoveOff, nullptr, &K::pickFryPan},
-    {kNoSprite, 1, panPancakes1, Test::Opacity, Opacity::kOffered, &K::panParked, nullptr, &K::pickPancakeK<1>},
-    {kNoSprite, 2, panPancakes2, Test::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<2>},
-    {kNoSprite, 3, panPancakes3, Test::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<3>},
-    {kNoSprite, 4, panPancakes4, Test::Opacity, Opacity::kUsed, nullptr, nullptr, &K::pickPancakeK<4>},
-    {bakedPopcorn, 0, bakedPopcorn, Test::Any, 0, &K::bakedPopcornOnCounter, &K::popcornPoured, &K::pickPopcornToPour},
-};
-// clang-format on
 
 // Touch move: every item being dragged follows the finger at its offset; its box meeting the
 // target rectangle completes the step.
@@ -340,17 +299,6 @@ bool KIDS_PANVIEW::isDragging() const {
   return false;
 }
 
-bool KIDS_PANVIEW::picks(const PickRule& rule) const {
-  const bool hit = rule.hit == kNoSprite ? pancakePickRect(rule.pickRect).containsPoint(touchPoint)
-                                         : ScreenKit::hits(sprites[rule.hit], touchPoint);
-  if (!hit) return false;
-  const Sprite* item = sprites[rule.item];
-  if (rule.test == Test::Opacity && item->getOpacity() != rule.value) return false;
-  if (rule.test == Test::Tag && item->getTag() != rule.value) return false;
-  if (rule.need && !(this->*rule.need)) return false;
-  return !(rule.forbid && this->*rule.forbid);
-}
-
 void KIDS_PANVIEW::followFinger(const DragRule& rule) {
   settingPanel->SettingPenalHide();
   Sprite* item = sprites[rule.item];
@@ -363,10 +311,34 @@ void KIDS_PANVIEW::followFinger(const DragRule& rule) {
   (this->*rule.reach)();
 }
 
+// Touch begin: the checks run one after another on the same touch.
 void KIDS_PANVIEW::touchesBegan(const engine::TouchSet& touches) {
+  constexpr auto S = &K::sprites;
+  constexpr int kOffered = Opacity::kOffered;
+  constexpr int kUsed = Opacity::kUsed;
+  // clang-format off
+  static const TouchCheck<KIDS_PANVIEW> kPickRules[] = {
+      {{S, popcornPacket}, &K::pickPopcornPacket, kOffered},
+      {{S, ovenDoor},      &K::openOven,          kAnyOpacity, kDoorOnPopcorn},
+      {{S, popcornPacket}, &K::takeOutPopcorn,    kAnyOpacity, kPopcornBaked},
+      {{S, milkBox},       &K::pickMilk,          kOffered},
+      {{S, flourBox},      &K::pickFlour,         kOffered, kAnyTag, &K::milkDone},
+      {{S, egg},           &K::pickEgg,           kOffered, kAnyTag, &K::flourDone},
+      {{S, egg},           &K::crackEgg,          kUsed},
+      {{S, blender},       &K::pickBlender,       kOffered, kAnyTag, &K::eggDone},
+      {{S, batterBowl},    &K::pickBatterBowl,    kAnyOpacity, kBowlOffered},
+      {{S, stoveButton},   &K::stoveOn,           kAnyOpacity, kStoveMayGoOn},
+      {{S, stoveButton},   &K::switchStoveOff,    kAnyOpacity, kStoveOn},
+      {{S, fryPan},        &K::pickFryPan,        kOffered, kAnyTag, &K::stoveOff},
+      {nullptr,            &K::pickPancakeK<1>,   kOffered, kAnyTag, &K::panParked, nullptr, pickArea(1), {S, panPancakes1}},
+      {nullptr,            &K::pickPancakeK<2>,   kUsed,    kAnyTag, nullptr,       nullptr, pickArea(2), {S, panPancakes2}},
+      {nullptr,            &K::pickPancakeK<3>,   kUsed,    kAnyTag, nullptr,       nullptr, pickArea(3), {S, panPancakes3}},
+      {nullptr,            &K::pickPancakeK<4>,   kUsed,    kAnyTag, nullptr,       nullptr, pickArea(4), {S, panPancakes4}},
+      {{S, bakedPopcorn},  &K::pickPopcornToPour, kAnyOpacity, kAnyTag, &K::bakedPopcornOnCounter, &K::popcornPoured},
+  };
+  // clang-format on
   if (!recordTouch(touches)) return;
-  for (const PickRule& rule : kPickRules)
-    if (picks(rule)) (this->*rule.action)();
+  runAllChecks(*this, kPickRules, touchPoint);
 }
 
 void KIDS_PANVIEW::touchesMoved(const engine::TouchSet& touches) {
@@ -401,7 +373,7 @@ void KIDS_PANVIEW::pickPopcornPacket() {
   sprites[popcornPacket]->stopAllActions();
   sprites[popcornPacketShadow]->stopAllActions();
   dragPopcornPacket = true;
-  showImage(sprites[ovenDoor], kOvenOpen);
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenOpen);
   sprites[popcornPacketShadow]->setVisible(false);
   sprites[popcornPacket]->setZOrder(kLifted);
   hintLayer->RoundHint(design(111, 555), 0);
@@ -414,8 +386,8 @@ void KIDS_PANVIEW::popcornPacketInOven() {
   packet->setOpacity(Opacity::kUsed);
   packet->setPosition(design(112, 543));
   sprites[ovenDoor]->setTag(kDoorOnPopcorn);
-  showImage(sprites[ovenDoor], kOvenClosed);
-  showImage(sprites[ovenLight], "Food_VIEW_5 Green-Light.png");
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenClosed);
+  ScreenKit::showWholePicture(sprites[ovenLight], "Food_VIEW_5 Green-Light.png");
   runAction(soundSequence({{0, "OVEN.mp3", 9.1f}}));
   runAction(
       soundSequence({{0, "POP CORN IN OVEN.mp3", 4.17f}, {0, "POP CORN IN OVEN.mp3", 4.17f}}));
@@ -435,7 +407,7 @@ void KIDS_PANVIEW::popcornPacketBack() {
   lockTouches(1);
   run(sprites[popcornPacket], moveTo(0.5f, 133, 266));
   showAfter(sprites[popcornPacketShadow], 0.5f);
-  showImage(sprites[ovenDoor], kOvenClosed);
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenClosed);
   pulse(sprites[popcornPacket], Pulse::Return);
   pulse(sprites[popcornPacketShadow], Pulse::Return);
   hintLayer->HideRoundHint();
@@ -443,8 +415,8 @@ void KIDS_PANVIEW::popcornPacketBack() {
 
 void KIDS_PANVIEW::openOven() {
   playEffect(kDoorOpenSound);
-  showImage(sprites[ovenLight], "Food_VIEW_4 Red-Light.png");
-  showImage(sprites[ovenDoor], kOvenOpen);
+  ScreenKit::showWholePicture(sprites[ovenLight], "Food_VIEW_4 Red-Light.png");
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenOpen);
   hintLayer->HideRoundHint();
   pulse(sprites[popcornPacket], Pulse::Quick);
   sprites[ovenDoor]->setTag(kOpened);
@@ -459,7 +431,7 @@ void KIDS_PANVIEW::FloreparticleSTART() {
 
 void KIDS_PANVIEW::takeOutPopcorn() {
   playEffect("OVEN DOOR CLOSE.mp3");
-  showImage(sprites[ovenDoor], kOvenClosed);
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenClosed);
   sprites[popcornPacket]->setVisible(false);
   sprites[bakedPopcorn]->setPosition(touchPoint);
   sprites[bakedPopcorn]->setZOrder(60);
@@ -483,7 +455,7 @@ void KIDS_PANVIEW::bakedPopcornBackInOven() {
   run(sprites[bakedPopcorn],
       seq({moveTo(0.5f, 110, 541), engine::Place::create(ScreenKit::kParked)}));
   showAfter(sprites[popcornPacket], 0.5f);
-  showImage(sprites[ovenDoor], kOvenOpen);
+  ScreenKit::showWholePicture(sprites[ovenDoor], kOvenOpen);
   playEffect(kDoorOpenSound);
   lockTouches(0.5f);
 }
@@ -691,7 +663,7 @@ void KIDS_PANVIEW::mixBatter() {
                   moveTo(0.5f, 898, 530)}));
   showAfter(sprites[blenderShadow], 4.8f);
   runAction(soundSequence({{0.3f, "BLENDER.mp3", 3}}));
-  showImage(sprites[blenderOverlay], "Food_VIEW_4_Animation_mix.png");
+  ScreenKit::showWholePicture(sprites[blenderOverlay], "Food_VIEW_4_Animation_mix.png");
   run(sprites[milkLayer2],
       seq({wait(1), frames({"Food_VIEW_1_Main_Mix_Item.png", "Food_VIEW_2_Step_2-mix.png",
                             "Food_VIEW_2_Step_3_mix.png"},
@@ -713,7 +685,7 @@ void KIDS_PANVIEW::blenderBack() {
 }
 
 void KIDS_PANVIEW::blendertoolCMPT() {
-  showImage(sprites[blenderOverlay], "Food_VIEW_3_Main_Use.png");
+  ScreenKit::showWholePicture(sprites[blenderOverlay], "Food_VIEW_3_Main_Use.png");
   particleLayer->ResetParticle(false, design(728, 513), 0);
   scheduleOnce(&K::dymbowlshow, 1.5f);
 }
@@ -773,7 +745,7 @@ void KIDS_PANVIEW::stoveOn() {
   playEffect(kStoveSound);
   Sprite* button = sprites[stoveButton];
   run(button, seq({wait(0.5f), tagChange(kStoveOn)}));
-  showImage(button, "Food_VIEW_STAVE_02_on_btn.png");
+  ScreenKit::showWholePicture(button, "Food_VIEW_STAVE_02_on_btn.png");
   run(sprites[clockFace],
       seq({engine::EaseBackOut::create(engine::MoveTo::create(1, design(472, 373))), wait(8),
            engine::EaseBackIn::create(engine::MoveTo::create(1, design(-500, 391)))}));
@@ -799,7 +771,7 @@ void KIDS_PANVIEW::switchStoveOff() {
   stoveOff = true;
   hintLayer->HideRoundHint();
   sprites[stoveButton]->setTag(kStoveOffForGood);
-  showImage(sprites[stoveButton], kStoveOffImage);
+  ScreenKit::showWholePicture(sprites[stoveButton], kStoveOffImage);
   pulse(sprites[fryPan], Pulse::Quick);
   for (ParticleNode* particle : fryingParticles) particle->stop();
 }

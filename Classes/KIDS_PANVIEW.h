@@ -118,9 +118,7 @@ class KIDS_PANVIEW : public Screen<KIDS_PANVIEW> {
  private:
   using Op = void (KIDS_PANVIEW::*)();
   struct DragRule;
-  struct PickRule;
   static const DragRule kDragRules[];
-  static const PickRule kPickRules[];
   static bool KIDS_PANVIEW::*const kPancakeDrags[kPancakes];
 
   friend class Screen<KIDS_PANVIEW>;
@@ -129,7 +127,6 @@ class KIDS_PANVIEW : public Screen<KIDS_PANVIEW> {
   void buildNodes();
 
   // Touch framework.
-  bool picks(const PickRule& rule) const;
   void followFinger(const DragRule& rule);
   void sendHome();
 

@@ -79,6 +79,28 @@ constexpr NodeKind nodeKindOf() {
   }
 }
 
+// A node field of the layer, or one entry of a std::array member ({&X::arr, i}); empty when
+// made from nullptr or by default.
+template <class L>
+class NodeRef {
+ public:
+  NodeRef() = default;
+  NodeRef(std::nullptr_t) {}  // NOLINT: rows write nullptr for "none"
+  template <class T>
+  NodeRef(T* L::*field)  // NOLINT: rows name the field alone
+      : get_([field](const L& layer) -> engine::Node* { return layer.*field; }) {}
+  template <class T, std::size_t N>
+  NodeRef(std::array<T*, N> L::*field, std::size_t index)
+      : get_([field, index](const L& layer) -> engine::Node* { return (layer.*field).at(index); }) {
+  }
+
+  bool empty() const { return !get_; }
+  engine::Node* node(const L& layer) const { return get_ ? get_(layer) : nullptr; }
+
+ private:
+  std::function<engine::Node*(const L&)> get_;
+};
+
 // The typed field of layer L a row fills; the node kind follows from its type.
 template <class L>
 class NodeSlot {
@@ -87,44 +109,32 @@ class NodeSlot {
   NodeSlot(T* L::*field)  // NOLINT: rows name the field alone
       : kind_(nodeKindOf<T>()),
         fill_([field](L& layer, engine::Node* node) { layer.*field = static_cast<T*>(node); }),
-        get_([field](const L& layer) -> engine::Node* { return layer.*field; }) {}
+        ref_(field) {}
   template <class T, std::size_t N>
   NodeSlot(std::array<T*, N> L::*field, std::size_t index)
       : kind_(nodeKindOf<T>()),
         fill_([field, index](L& layer, engine::Node* node) {
           (layer.*field).at(index) = static_cast<T*>(node);
         }),
-        get_([field, index](const L& layer) -> engine::Node* { return (layer.*field).at(index); }) {
-  }
+        ref_(field, index) {}
 
   NodeKind kind() const { return kind_; }
   void fill(L& layer, engine::Node* node) const { fill_(layer, node); }
-  engine::Node* node(const L& layer) const { return get_(layer); }
+  engine::Node* node(const L& layer) const { return ref_.node(layer); }
 
  private:
   NodeKind kind_;
   std::function<void(L&, engine::Node*)> fill_;
-  std::function<engine::Node*(const L&)> get_;
+  NodeRef<L> ref_;
 };
 
 // The parent a row's node is added to: the layer itself (default) or a field built earlier.
 template <class L>
-class NodeParent {
+class NodeParent : public NodeRef<L> {
  public:
+  using NodeRef<L>::NodeRef;
   NodeParent() = default;
-  template <class T>
-  NodeParent(T* L::*field)  // NOLINT: rows name the field alone
-      : get_([field](const L& layer) -> engine::Node* { return layer.*field; }) {}
-  template <class T, std::size_t N>
-  NodeParent(std::array<T*, N> L::*field, std::size_t index)
-      : get_([field, index](const L& layer) -> engine::Node* { return (layer.*field).at(index); }) {
-  }
-
-  bool isLayer() const { return !get_; }
-  engine::Node* node(const L& layer) const { return get_ ? get_(layer) : nullptr; }
-
- private:
-  std::function<engine::Node*(const L&)> get_;
+  bool isLayer() const { return this->empty(); }
 };
 
 // One node. `file` is the image (sprites, menu items: normal and selected), the particle file,

@@ -29,7 +29,6 @@
 #include "scene/Director.h"
 #include "scene/LayerColor.h"
 #include "scene/Sprite.h"
-#include "scene/SpriteFrame.h"
 
 using engine::RefPtr;
 using engine::Sprite;
@@ -94,12 +93,6 @@ constexpr SoundStep kBeautiful[] = {{0.9f, "i am looking beautiful now .mp3", 1.
 engine::Random& randomSource() { return engine::EngineContext::current()->random(); }
 float unitRandom() { return float(randomSource().next()) / 4294967295.0f; }
 float avg() { return BaseScale(); }
-
-// Shows a picture with its own size.
-void showPicture(Sprite* sprite, const std::string& image) {
-  if (RefPtr<engine::SpriteFrame> frame = engine::SpriteFrame::create(image))
-    sprite->setDisplayFrame(frame.get());
-}
 
 // Squash and stretch back to the base scale: (1.1, 0.9), (0.9, 1.1), avg, 0.1 s each.
 RefPtr<engine::ActionInterval> squash() {
@@ -516,7 +509,7 @@ bool Phase2_SpaView::pickTool() {
 void Phase2_SpaView::pickSoap() {
   soap->stopAllActions();  // a jump from the bottle must not pull it back from the finger
   soap->runAction(squash());
-  showPicture(soap, kSoapInHand);
+  ScreenKit::showWholePicture(soap, kSoapInHand);
 }
 
 void Phase2_SpaView::pickGelApplier() {
@@ -810,7 +803,7 @@ void Phase2_SpaView::marksDone() {
 // Releases
 
 void Phase2_SpaView::releaseSoap() {
-  showPicture(soap, kSoapOnPage);
+  ScreenKit::showWholePicture(soap, kSoapOnPage);
   SoundSlot::restopAfter(this, &Spa::stop_soapsound, 0.1f);
   openEyes();
   scheduleBlink();
@@ -885,13 +878,13 @@ void Phase2_SpaView::closeEyes() {
   for (Sprite* lid : eyeLids) lid->stopAllActions();
   eyeLids[0]->setPosition(design(kLeftLidClosed.x, kLeftLidClosed.y));
   for (int i = 0; i < 2; ++i)
-    showPicture(eyeLids[i], ScreenKit::numberedPictures(kLidFrames[i], {3})[0]);
+    ScreenKit::showWholePicture(eyeLids[i], ScreenKit::numbered(kLidFrames[i], 3));
 }
 
 void Phase2_SpaView::openEyes() {
   eyeLids[0]->setPosition(design(kLeftLidOpen.x, kLeftLidOpen.y));
   for (int i = 0; i < 2; ++i)
-    showPicture(eyeLids[i], ScreenKit::numberedPictures(kLidFrames[i], {1})[0]);
+    ScreenKit::showWholePicture(eyeLids[i], ScreenKit::numbered(kLidFrames[i], 1));
 }
 
 void Phase2_SpaView::scheduleBlink() { schedule(&Spa::EyeBlink, 3.5f + 3.3f * unitRandom()); }

@@ -12,6 +12,7 @@
 #include "platform/TextureCache.h"
 #include "scene/EngineContext.h"
 #include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
 
 namespace ScreenKit {
 
@@ -153,6 +154,12 @@ void swapPicture(engine::Sprite* sprite, const std::string& imageFile) {
   if (!sprite || !context) return;
   if (engine::Texture2D* texture = context->textureCache().addImage(imageFile))
     sprite->setTexture(texture);
+}
+
+void showWholePicture(engine::Sprite* sprite, const std::string& imageFile) {
+  if (!sprite) return;
+  if (engine::RefPtr<engine::SpriteFrame> frame = engine::SpriteFrame::create(imageFile))
+    sprite->setDisplayFrame(frame.get());
 }
 
 void logTouchPosition(engine::Vec2 point) {

@@ -91,6 +91,8 @@ bool touches(const engine::Node* a, const engine::Node* b);
 bool touchesRect(const engine::Node* node, const engine::Rect& rectInParent);
 // Puts an image file's picture on a sprite, keeping its size (slots whose pictures share one
 // size); a picture that fails to load leaves the old one (the texture cache logged the file).
+// For pictures that mark a state the old one still shows well enough (makeup parts, category
+// buttons); showPicture below is the one for pictures that show a choice.
 void swapPicture(engine::Sprite* sprite, const std::string& imageFile);
 // The developer aid at a touch end: the point as "ccp(POSX*%2.0f,POSY*%2.0f)" between two lines
 // of 44 "=".
@@ -100,7 +102,9 @@ void logTouchPosition(engine::Vec2 point);
 std::string numbered(const char* pattern, int a);
 std::string numbered(const char* pattern, int a, int b);
 // Puts the picture of an image file on a sprite (loaded through the texture cache), keeping its
-// size; a file that cannot be loaded leaves an empty sprite (the cache logged it).
+// size; a file that cannot be loaded leaves an empty sprite (the cache logged it). Kept apart
+// from swapPicture for pictures that show the child's choice (nail shapes, backgrounds, hands,
+// stickers): the old picture would show a choice not made, and an empty sprite takes no touch.
 void showPicture(engine::Sprite* sprite, const std::string& imageFile);
 // A frame animation through the pictures in order, `secondsPerFrame` each; the last frame stays.
 // A picture that does not load shows as an empty frame.
@@ -108,5 +112,9 @@ engine::RefPtr<engine::ActionInterval> frameAnimation(const std::vector<std::str
                                                       float secondsPerFrame);
 // The pictures of a numbered pattern ("eye_%d.png") for the numbers in order (1, 2, 3, 2, 1).
 std::vector<std::string> numberedPictures(const char* pattern, std::initializer_list<int> numbers);
+// Puts the whole picture of an image file on a sprite, the sprite taking the picture's size
+// (pictures of one sprite that differ in size: oven doors, lights, soap); a picture that fails to
+// load leaves the old one and its size (the cache logged it).
+void showWholePicture(engine::Sprite* sprite, const std::string& imageFile);
 
 }  // namespace ScreenKit

@@ -10,7 +10,8 @@
 
 // A touch-begin rule as data: where the touch must land (a node's box, or an area with a design
 // origin and an unscaled size), the state it needs (opacity, tag, a flag set, a flag clear; of
-// `stateOf`, else of `node`) and the operation it runs.
+// `stateOf`, else of `node`) and the operation it runs. Nodes are named as in the node table: a
+// field, or an entry of a std::array member ({&Kitchen::sprites, 3}).
 //
 //   static const TouchCheck<Kitchen> kChecks[] = {
 //       {&Kitchen::popcornPacket, &Kitchen::pickPacket, 255},
@@ -23,14 +24,14 @@ constexpr int kAnyTag = ScreenKit::kKeepTag;
 
 template <class L>
 struct TouchCheck {
-  engine::Sprite* L::*node;  // hit by its bounding box (null: only `area`)
+  ScreenKit::NodeRef<L> node;  // hit by its bounding box (nullptr: only `area`)
   void (L::*action)();
   int opacity = kAnyOpacity;
   int tag = kAnyTag;
   bool L::*flagSet = nullptr;
   bool L::*flagClear = nullptr;
-  engine::Rect area = {};                 // also hit inside this area of the layer
-  engine::Sprite* L::*stateOf = nullptr;  // whose opacity and tag count (null: `node`)
+  engine::Rect area = {};              // also hit inside this area of the layer
+  ScreenKit::NodeRef<L> stateOf = {};  // whose opacity and tag count (none: `node`)
 };
 
 namespace TouchCheckKit {
@@ -45,10 +46,10 @@ bool pointIn(const engine::Rect& area, engine::Vec2 point);
 // Whether the check holds for the point now.
 template <class L>
 bool holds(const L& layer, const TouchCheck<L>& check, engine::Vec2 point) {
-  const engine::Sprite* node = check.node ? layer.*check.node : nullptr;
+  const engine::Node* node = check.node.node(layer);
   const bool onNode = node && TouchCheckKit::pointOn(&layer, node, point);
   if (!onNode && !TouchCheckKit::pointIn(check.area, point)) return false;
-  const engine::Sprite* state = check.stateOf ? layer.*check.stateOf : node;
+  const engine::Node* state = check.stateOf.empty() ? node : check.stateOf.node(layer);
   if (check.opacity != kAnyOpacity && (!state || state->getOpacity() != check.opacity))
     return false;
   if (check.tag != kAnyTag && (!state || state->getTag() != check.tag)) return false;

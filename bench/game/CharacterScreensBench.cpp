@@ -9,6 +9,7 @@
 
 #include "GameState.h"
 #include "MakeUp_view.h"
+#include "QuietContext.h"
 #include "dressup_view.h"
 #include "platform/TextureCache.h"
 #include "render/SceneRenderer.h"
@@ -67,20 +68,7 @@ struct CharacterBench {
 template <class L>
 void buildScreen(benchmark::State& state, bool cold) {
   CharacterBench bench;
-  engine::TextureCache& textures = bench.context->textureCache();
-  if (!cold) L::scene();  // fills the cache
-  for (auto _ : state) {
-    if (cold) {
-      state.PauseTiming();
-      textures.removeAllTextures();
-      state.ResumeTiming();
-    }
-    engine::RefPtr<engine::Scene> scene = L::scene();
-    benchmark::DoNotOptimize(scene.get());
-    state.PauseTiming();
-    scene.reset();
-    state.ResumeTiming();
-  }
+  timeBuilds(state, bench.context->textureCache(), &L::scene, cold);
 }
 
 void BM_MakeUpCold(benchmark::State& s) { buildScreen<MakeUp_view>(s, true); }

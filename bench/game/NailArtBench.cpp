@@ -14,6 +14,7 @@
 #include "NailArtView.h"
 #include "NailArtView_Fingar.h"
 #include "NailPhotos.h"
+#include "QuietContext.h"
 #include "platform/PngEncoder.h"
 #include "platform/TextureCache.h"
 #include "render/RenderTexture.h"
@@ -100,19 +101,7 @@ void buildScreen(benchmark::State& state, Factory factory, bool cold) {
   if (state.range(0) == 1) bench.saveFivePictures();
   engine::TextureCache& textures = bench.context->textureCache();
   textures.removeAllTextures();
-  if (!cold) factory();  // fills the cache
-  for (auto _ : state) {
-    if (cold) {
-      state.PauseTiming();
-      textures.removeAllTextures();
-      state.ResumeTiming();
-    }
-    auto screen = factory();
-    benchmark::DoNotOptimize(screen.get());
-    state.PauseTiming();
-    screen.reset();
-    state.ResumeTiming();
-  }
+  timeBuilds(state, textures, factory, cold);
 }
 
 // The five saved pictures read from their files alone, down to the nail as the first screen

@@ -25,12 +25,13 @@ struct QuietContext {
   engine::Director& director() { return context->director(); }
 };
 
-// Times building a screen with `factory`: cold (every picture decoded from its file, the
-// texture cache emptied before each build) or warm (the cache already holds them).
-template <class Factory>
-void timeBuild(benchmark::State& state, Factory factory, bool cold, const std::string& name) {
-  QuietContext bench(name);
-  engine::TextureCache& textures = bench.context->textureCache();
+// Times building a screen with `factory` in a context set up by the caller: cold (every picture
+// decoded from its file, the texture cache emptied before each build) or warm (the cache already
+// holds them). `tidy` runs untimed after each build is dropped.
+template <class Factory, class Tidy = void (*)()>
+void timeBuilds(
+    benchmark::State& state, engine::TextureCache& textures, Factory factory, bool cold,
+    Tidy tidy = [] {}) {
   if (!cold) factory();  // fills the cache
   for (auto _ : state) {
     if (cold) {
@@ -42,7 +43,15 @@ void timeBuild(benchmark::State& state, Factory factory, bool cold, const std::s
     benchmark::DoNotOptimize(screen.get());
     state.PauseTiming();
     screen.reset();
+    tidy();
     state.ResumeTiming();
   }
+}
+
+// The same in a quiet context named after the benchmark.
+template <class Factory>
+void timeBuild(benchmark::State& state, Factory factory, bool cold, const std::string& name) {
+  QuietContext bench(name);
+  timeBuilds(state, bench.context->textureCache(), factory, cold);
   resetGameState();
 }

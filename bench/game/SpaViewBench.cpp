@@ -11,6 +11,7 @@
 
 #include "GameState.h"
 #include "Phase2_SpaView.h"
+#include "QuietContext.h"
 #include "platform/TextureCache.h"
 #include "render/SceneRenderer.h"
 #include "scene/Director.h"
@@ -87,21 +88,7 @@ engine::Vec2 circlePoint(int frame) {
 
 void buildSpa(benchmark::State& state, bool cold) {
   SpaBench bench;
-  engine::TextureCache& textures = bench.context->textureCache();
-  if (!cold) Spa::scene();  // fills the cache
-  for (auto _ : state) {
-    if (cold) {
-      state.PauseTiming();
-      textures.removeAllTextures();
-      state.ResumeTiming();
-    }
-    engine::RefPtr<engine::Scene> scene = Spa::scene();
-    benchmark::DoNotOptimize(scene.get());
-    state.PauseTiming();
-    scene.reset();
-    resetOutfitState();
-    state.ResumeTiming();
-  }
+  timeBuilds(state, bench.context->textureCache(), &Spa::scene, cold, resetOutfitState);
 }
 
 void BM_SpaViewCold(benchmark::State& s) { buildSpa(s, true); }

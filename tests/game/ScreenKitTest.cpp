@@ -154,6 +154,18 @@ TEST_F(ScreenKitTest, SwappedPicturesKeepTheSpritesSize) {
   ScreenKit::swapPicture(nullptr, "makeUp_Lence3.png");
 }
 
+// A whole picture brings its own size; one that fails to load leaves the old picture and size.
+TEST_F(ScreenKitTest, WholePicturesBringTheirOwnSize) {
+  auto soap = engine::Sprite::create("makeUpEye_Ball.png");
+  ScreenKit::showWholePicture(soap.get(), "NailArtBg_4.png");
+  EXPECT_EQ(soap->getTexture()->name(), "NailArtBg_4.png");
+  EXPECT_EQ(soap->getContentSize(), (engine::Size{1024, 768}));
+  ScreenKit::showWholePicture(soap.get(), "no such picture.png");
+  EXPECT_EQ(soap->getTexture()->name(), "NailArtBg_4.png");
+  EXPECT_EQ(soap->getContentSize(), (engine::Size{1024, 768}));
+  ScreenKit::showWholePicture(nullptr, "NailArtBg_4.png");
+}
+
 TEST_F(ScreenKitTest, TheTouchPositionLinesForDevelopers) {
   clearLog();
   ScreenKit::logTouchPosition({612.4f, 33.6f});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "EngineTest.h"
@@ -15,6 +16,7 @@ struct Counter : engine::Layer {
   engine::Sprite* door = nullptr;
   engine::Sprite* box = nullptr;
   engine::Sprite* pancake = nullptr;
+  std::array<engine::Sprite*, 2> pans{};  // held in one array, named by entry
   bool milkDone = false;
   bool poured = false;
   std::string ran;
@@ -25,6 +27,7 @@ struct Counter : engine::Layer {
   void openDoor() { ran += "D"; }
   void pickBox() { ran += "B"; }
   void pickPancake() { ran += "K"; }
+  void pickPan() { ran += "N"; }
 };
 
 // clang-format off
@@ -52,6 +55,7 @@ class TouchChecksTest : public engine::testing::EngineTest {
     counter->door = addSprite(counter.get(), {100, 100});  // under the packet
     counter->box = addSprite(counter.get(), {400, 100});
     counter->pancake = addSprite(counter.get(), engine::Vec2(1000, 1000));
+    counter->pans = {addSprite(counter.get(), {700, 100}), addSprite(counter.get(), {700, 400})};
   }
   void TearDown() override {
     resetGameState();
@@ -109,6 +113,26 @@ TEST_F(TouchChecksTest, NodesInsideOtherParentsAreHitWhereTheyShow) {
   counter->milkDone = true;
   runAllChecks(*counter, kChecks, {600, 100});
   EXPECT_EQ(counter->ran, "B");
+}
+
+// Entries of an array member stand where a field would: as the node hit and as the state.
+TEST_F(TouchChecksTest, ArrayEntriesAreHitAndJudgedLikeFields) {
+  // clang-format off
+  static const TouchCheck<Counter> kPans[] = {
+      {{&Counter::pans, 1}, &Counter::pickPan,     255},
+      {&Counter::box,       &Counter::pickPancake, 254, kAnyTag, nullptr, nullptr, {}, {&Counter::pans, 0}},
+  };
+  // clang-format on
+  EXPECT_EQ(runAllChecks(*counter, kPans, {700, 100}), 0);  // entry 0 is no row's hit node
+  EXPECT_EQ(runAllChecks(*counter, kPans, {700, 400}), 1);
+  counter->pans[1]->setOpacity(254);
+  EXPECT_EQ(runFirstCheck(*counter, kPans, {700, 400}), nullptr);
+  EXPECT_EQ(runAllChecks(*counter, kPans, {400, 100}), 0);  // the box, by entry 0's opacity
+  counter->pans[0]->setOpacity(254);
+  EXPECT_EQ(runAllChecks(*counter, kPans, {400, 100}), 1);
+  EXPECT_EQ(counter->ran, "NK");
+  counter->pans[0] = nullptr;  // a state node not built never holds
+  EXPECT_EQ(runAllChecks(*counter, kPans, {400, 100}), 0);
 }
 
 }  // namespace
