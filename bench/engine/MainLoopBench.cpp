@@ -2,8 +2,7 @@
 // scheduled callbacks.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "BenchContext.h"
 #include "actions/MoveBy.h"
 #include "actions/RepeatForever.h"
 #include "actions/RotateBy.h"
@@ -41,8 +40,7 @@ class CountingCanvas : public Canvas {
 };
 
 struct BusyScene {
-  BusyScene() : context(options()) {
-    context.log().setSink([](const std::string&, const std::string&) {});
+  BusyScene() {
     RefPtr<Scene> scene = Scene::create();
     RefPtr<Layer> layer = Layer::create();
     scene->addChild(layer);
@@ -58,12 +56,8 @@ struct BusyScene {
     context.director().runWithScene(scene.get());
     for (int i = 0; i < 60; ++i) context.director().mainLoop(1.0f / 60.0f);
   }
-  static EngineContext::Options options() {
-    EngineContext::Options o;
-    o.writableDirectory = (std::filesystem::temp_directory_path() / "vellamoor-bench").string();
-    return o;
-  }
-  EngineContext context;
+  bench::BenchContext bench{"engine"};
+  EngineContext& context = bench.context();
 };
 
 void BM_MainLoopStep(benchmark::State& state) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchContext.h"
 #include "core/Canvas.h"
-#include "core/Log.h"
 #include "particles/ParticleEmitter.h"
 #include "render/PixmanCanvas.h"
 #include "skeleton/AnimationState.h"
@@ -114,9 +114,7 @@ struct Scene {
   };
 
   Scene() {
-    static Log quiet;
-    quiet.setSink([](const std::string&, const std::string&) {});
-    currentLog() = &quiet;
+    bench::BenchContext::quietProcessLog();
     auto atlas = Atlas::parse(atlasText(), "bench.atlas");
     auto data = SkeletonJson::read(skeletonJson(30, 2), atlas, 1, "bench.json");
     for (int i = 0; i < 3; ++i) {
@@ -193,8 +191,7 @@ BENCHMARK(BM_PixmanClearOnly)
     ->ReportAggregatesOnly();
 
 void BM_LoadSkeleton100Bones20Animations(benchmark::State& state) {
-  static Log quiet;
-  currentLog() = &quiet;
+  bench::BenchContext::quietProcessLog();
   const std::string json = skeletonJson(100, 20);
   const std::string atlasSource = atlasText();
   for (auto _ : state) {

@@ -1,8 +1,7 @@
 #include "actions/ActionEase.h"
 
-#include <cassert>
-
 #include "actions/DelayTime.h"
+#include "core/Assert.h"
 
 namespace engine {
 
@@ -13,7 +12,7 @@ RefPtr<ActionEase> ActionEase::create(RefPtr<ActionInterval> action, easing::Cur
 }
 
 bool ActionEase::initWithAction(RefPtr<ActionInterval> action, easing::Curve curve) {
-  assert(action && "an ease needs an action");
+  ENGINE_ASSERT(action, "an ease needs an action");
   if (!action) action = DelayTime::create(0.0f);
   initWithDuration(action->getDuration());
   inner_ = std::move(action);

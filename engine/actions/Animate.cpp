@@ -1,14 +1,14 @@
 #include "actions/Animate.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "core/Assert.h"
 #include "scene/Sprite.h"
 
 namespace engine {
 
 RefPtr<Animate> Animate::create(Animation* animation) {
-  assert(animation && "animate needs an animation");
+  ENGINE_ASSERT(animation, "animate needs an animation");
   RefPtr<Animate> animate(new Animate());
   animate->animation_ = animation ? RefPtr<Animation>(animation) : Animation::create();
   animate->initWithDuration(animate->animation_->getDuration());

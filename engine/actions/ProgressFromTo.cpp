@@ -1,7 +1,6 @@
 #include "actions/ProgressFromTo.h"
 
-#include <cassert>
-
+#include "core/Assert.h"
 #include "scene/ProgressTimer.h"
 
 namespace engine {
@@ -16,7 +15,7 @@ RefPtr<ProgressFromTo> ProgressFromTo::create(float seconds, float from, float t
 
 void ProgressFromTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
-  assert(dynamic_cast<ProgressTimer*>(target) && "ProgressFromTo runs on a ProgressTimer");
+  ENGINE_ASSERT(dynamic_cast<ProgressTimer*>(target), "ProgressFromTo runs on a ProgressTimer");
 }
 
 void ProgressFromTo::update(float t) {

@@ -1,7 +1,6 @@
 #include "actions/ProgressTo.h"
 
-#include <cassert>
-
+#include "core/Assert.h"
 #include "scene/ProgressTimer.h"
 
 namespace engine {
@@ -16,7 +15,7 @@ RefPtr<ProgressTo> ProgressTo::create(float seconds, float percentage) {
 void ProgressTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   auto* timer = dynamic_cast<ProgressTimer*>(target);
-  assert(timer && "ProgressTo runs on a ProgressTimer");
+  ENGINE_ASSERT(timer, "ProgressTo runs on a ProgressTimer");
   from_ = timer ? timer->getPercentage() : 0.0f;
 }
 

@@ -1,13 +1,12 @@
 #include "actions/Repeat.h"
 
-#include <cassert>
-
 #include "actions/DelayTime.h"
+#include "core/Assert.h"
 
 namespace engine {
 
 RefPtr<Repeat> Repeat::create(RefPtr<FiniteTimeAction> action, unsigned times) {
-  assert(action && "repeat needs an action");
+  ENGINE_ASSERT(action, "repeat needs an action");
   if (!action) action = DelayTime::create(0.0f);
   RefPtr<Repeat> repeat(new Repeat());
   repeat->initWithDuration(action->getDuration() * float(times));

@@ -1,14 +1,14 @@
 #include "actions/RepeatForever.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "actions/DelayTime.h"
+#include "core/Assert.h"
 
 namespace engine {
 
 RefPtr<RepeatForever> RepeatForever::create(RefPtr<ActionInterval> action) {
-  assert(action && "repeat forever needs an action");
+  ENGINE_ASSERT(action, "repeat forever needs an action");
   if (!action) action = DelayTime::create(1.0f);
   RefPtr<RepeatForever> repeat(new RepeatForever());
   repeat->initWithDuration(action->getDuration());

@@ -1,14 +1,13 @@
 #include "actions/Sequence.h"
 
-#include <cassert>
-
 #include "actions/DelayTime.h"
+#include "core/Assert.h"
 
 namespace engine {
 
 RefPtr<Sequence> Sequence::create(ActionList actions) {
   std::erase_if(actions, [](const RefPtr<FiniteTimeAction>& a) { return !a; });
-  assert(!actions.empty() && "a sequence needs at least one action");
+  ENGINE_ASSERT(!actions.empty(), "a sequence needs at least one action");
   return nestInPairs(std::move(actions), &createWithTwoActions);
 }
 

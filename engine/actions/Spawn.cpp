@@ -1,10 +1,10 @@
 #include "actions/Spawn.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "actions/DelayTime.h"
 #include "actions/Sequence.h"
+#include "core/Assert.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ RefPtr<FiniteTimeAction> padded(RefPtr<FiniteTimeAction> action, float duration)
 
 RefPtr<Spawn> Spawn::create(ActionList actions) {
   std::erase_if(actions, [](const RefPtr<FiniteTimeAction>& a) { return !a; });
-  assert(!actions.empty() && "a spawn needs at least one action");
+  ENGINE_ASSERT(!actions.empty(), "a spawn needs at least one action");
   return nestInPairs(std::move(actions), &createWithTwoActions);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <utility>
+
+#include "core/Assert.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ class Ref {
 
   void retain() const { ++count_; }
   void release() const {
-    assert(count_ > 0 && "release of an object that holds no reference");
+    ENGINE_ASSERT(count_ > 0, "release of an object that holds no reference");
     if (count_ <= 0) return;
     if (--count_ == 0) delete this;
   }

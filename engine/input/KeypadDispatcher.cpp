@@ -1,12 +1,13 @@
 #include "input/KeypadDispatcher.h"
 
 #include <algorithm>
-#include <cassert>
+
+#include "core/Assert.h"
 
 namespace engine {
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
-  assert(delegate && "keypad delegate is null");
+  ENGINE_ASSERT(delegate, "keypad delegate is null");
   if (!delegate || isRegistered(delegate)) return;
   auto entry = std::make_shared<Entry>();
   entry->delegate = delegate;

@@ -1,8 +1,9 @@
 #include "input/TouchDispatcher.h"
 
 #include <algorithm>
-#include <cassert>
 #include <tuple>
+
+#include "core/Assert.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority)
 }
 
 void TouchDispatcher::add(HandlerPtr handler) {
-  assert(handler->delegate && "touch delegate is null");
+  ENGINE_ASSERT(handler->delegate, "touch delegate is null");
   if (!handler->delegate) return;
   // One registration per receiver: registering again replaces the earlier one.
   removeDelegate(handler->delegate);

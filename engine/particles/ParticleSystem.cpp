@@ -1,7 +1,6 @@
 #include "particles/ParticleSystem.h"
 
-#include <cassert>
-
+#include "core/Assert.h"
 #include "core/CompositeOp.h"
 #include "core/Log.h"
 #include "particles/EmbeddedTexture.h"
@@ -59,7 +58,7 @@ Texture2D* loadTexture(EngineContext& context, const ParticleConfig& config,
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
   EngineContext* context = EngineContext::current();
-  assert(context && "particle systems need an engine context");
+  ENGINE_ASSERT(context, "particle systems need an engine context");
   if (!context) return nullptr;
   const auto bytes = readAsset(*context, plistFile);
   if (!bytes) return nullptr;

@@ -3,10 +3,11 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cassert>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
+
+#include "core/Assert.h"
 
 namespace engine {
 
@@ -228,7 +229,7 @@ bool PngDecoder::decodeRegion(std::span<const std::uint8_t> bytes, int x, int y,
 void PngDecoder::fromStraightRgba(std::span<const std::uint8_t> rgba, int width, int height,
                                   Image& out) {
   const std::size_t count = static_cast<std::size_t>(width) * height;
-  assert(width > 0 && height > 0 && rgba.size() >= count * 4);
+  ENGINE_ASSERT(width > 0 && height > 0 && rgba.size() >= count * 4, "pixels of the stated size");
   if (width <= 0 || height <= 0 || rgba.size() < count * 4) {
     out = Image{};
     return;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "render/PixelMath.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define VELLAMOOR_WIDE_QUADS 1
@@ -76,13 +78,6 @@ inline std::uint64_t load8(const std::uint32_t* p) {
   return v;
 }
 
-// x / 255 rounded, for x ≤ 255 · 255.
-template <class V>
-inline V div255(V x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-
 // Weights in 1/256 steps: `top` holds the two upper texels, `bottom` the two lower ones.
 inline u16x4 bilinear(u16x8 top, u16x8 bottom, std::uint16_t fx, std::uint16_t fy) {
   const u16x8 column = (top * std::uint16_t(256 - fy) + bottom * fy) >> 8;
@@ -101,13 +96,13 @@ inline void blend(std::uint32_t& d, u16x4 s) {
       d = narrow(s);
       return;
     }
-    d = narrow(s + div255(widen(d) * std::uint16_t(255 - s[3])));
+    d = narrow(s + pixel::div255(widen(d) * std::uint16_t(255 - s[3])));
   } else if constexpr (B == Blend::Add) {
     const u16x4 sum = s + widen(d);
     const u16x4 over = reinterpret_cast<u16x4>(sum > 255);
     d = narrow((sum & ~over) | (over & 255));
   } else {
-    d = narrow(div255(widen(d) * std::uint16_t(255 - s[3])));
+    d = narrow(pixel::div255(widen(d) * std::uint16_t(255 - s[3])));
   }
 }
 
@@ -118,14 +113,14 @@ inline void blendPair(std::uint32_t* d, u16x8 s) {
   const u16x8 dst = widen8(load8(d));
   u16x8 out;
   if constexpr (B == Blend::Over) {
-    out = s + div255(dst * inverse);
+    out = s + pixel::div255(dst * inverse);
   } else if constexpr (B == Blend::Add) {
     // Sums stay below 511, so a signed compare (one instruction everywhere) finds the overflow.
     const i16x8 sum = reinterpret_cast<i16x8>(s + dst);
     const i16x8 over = sum > 255;
     out = reinterpret_cast<u16x8>((sum & ~over) | (over & 255));
   } else {
-    out = div255(dst * inverse);
+    out = pixel::div255(dst * inverse);
   }
   const std::uint64_t packed = narrow8(out);
   std::memcpy(d, &packed, sizeof packed);
@@ -353,11 +348,6 @@ class RowSpans {
 #if defined(VELLAMOOR_WIDE_QUADS)
 #define VELLAMOOR_AVX2 __attribute__((target("avx2"), always_inline))
 
-VELLAMOOR_AVX2 inline __m256i div255Wide(__m256i t) {
-  t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
-
 // Bilinear samples of two pixels from their upper and lower texel pairs (eight bytes each, the
 // first pixel's low); lanes 0–3 hold the first pixel's result, lanes 8–11 the second's.
 VELLAMOOR_AVX2 inline __m256i sampleTwo(__m128i top, __m128i bottom, __m256i uLow, __m256i vLow) {
@@ -401,7 +391,7 @@ VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* cons
   // Lanes in pixel order 0, 2 | 1, 3.
   __m256i s =
       _mm256_unpacklo_epi64(sampleTwo(topA, botA, w.uA, w.vA), sampleTwo(topB, botB, w.uB, w.vB));
-  if constexpr (Tinted) s = div255Wide(_mm256_mullo_epi16(s, tint));
+  if constexpr (Tinted) s = pixel::mul255Wide(s, tint);
   if constexpr (G == Group::Cleared) {
     const __m256i pixelOfLane = _mm256_setr_epi16(0, 0, 0, 0, 2, 2, 2, 2, 1, 1, 1, 1, 3, 3, 3, 3);
     s = _mm256_and_si256(s, _mm256_cmpgt_epi16(_mm256_set1_epi16(short(count)), pixelOfLane));
@@ -414,8 +404,7 @@ VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* cons
   if constexpr (B != Blend::Add) {
     const __m256i dstW = _mm256_cvtepu8_epi16(_mm_shuffle_epi32(dst, 0xd8));
     const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
-    const __m256i cut =
-        div255Wide(_mm256_mullo_epi16(dstW, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
+    const __m256i cut = pixel::mul255Wide(dstW, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha));
     // Narrowing keeps the low byte, as the other loops do.
     out = B == Blend::Over ? _mm256_and_si256(_mm256_add_epi16(s, cut), _mm256_set1_epi16(0xff))
                            : cut;
@@ -528,7 +517,7 @@ template <Blend B, bool Tinted, bool Wide, class WideState>
   const u16x4 color = widen(tint);
   auto shade = [&](std::uint32_t& d, u16x4 s) {
     if (s[3] == 0) return;
-    if constexpr (Tinted) s = div255(s * color);
+    if constexpr (Tinted) s = pixel::div255(s * color);
     blend<B>(d, s);
   };
   const int inStart = span.inStart, inEnd = span.inEnd, end = span.end;
@@ -551,7 +540,7 @@ template <Blend B, bool Tinted, bool Wide, class WideState>
     u16x8 vLow = {va, va, va, va, vb, vb, vb, vb};
     for (; x + 1 < inEnd; x += 2, u += 2 * du, v += 2 * dv, uLow += du2, vLow += dv2) {
       u16x8 pair = sampler.insidePair(u, v, du, dv, uLow >> 8, vLow >> 8);
-      if constexpr (Tinted) pair = div255(pair * color2);
+      if constexpr (Tinted) pair = pixel::div255(pair * color2);
       blendPair<B>(row + x, pair);
     }
   }

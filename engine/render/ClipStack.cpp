@@ -1,9 +1,10 @@
 #include "render/ClipStack.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstring>
+
+#include "core/Assert.h"
 
 namespace engine {
 
@@ -99,7 +100,7 @@ void ClipStack::pushPolygon(std::span<const PixelPoint> polygon) {
 }
 
 void ClipStack::pop() {
-  assert(depth_ > 0 && "popClip without a matching pushClip");
+  ENGINE_ASSERT(depth_ > 0, "popClip without a matching pushClip");
   if (depth_ == 0) return;
   current().releaseMask();
   --depth_;

@@ -1,9 +1,9 @@
 #include "render/PixmanCanvas.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "core/Assert.h"
 #include "render/ImageOpacity.h"
 #include "render/PixelBlit.h"
 
@@ -122,7 +122,7 @@ void PixmanCanvas::syncFrame() {
       frameHeight_ == target_.height) {
     return;
   }
-  assert(clips_.depth() == 0 && "target pixels changed while a clip is pushed");
+  ENGINE_ASSERT(clips_.depth() == 0, "target pixels changed while a clip is pushed");
   if (frame_) pixman_image_unref(frame_);
   frame_ = nullptr;
   framePixels_ = target_.pixels.data();
@@ -155,7 +155,7 @@ PixelTransform PixmanCanvas::designToPixels() const {
 CompositeOp PixmanCanvas::resolve(BlendFunc blend) const {
   const auto op = alphaOnly_ ? alphaOnlyCompositeOpFor(blend) : compositeOpFor(blend);
   if (op) return *op;
-  assert(false && "blend factor pair without a compositing operator");
+  ENGINE_ASSERT(false, "blend factor pair without a compositing operator");
   return compositeOpFor(blend).value_or(CompositeOp::Over);
 }
 
@@ -379,7 +379,7 @@ void PixmanCanvas::composite(const Job& job) {
   const PixelBox& b = job.box;
   const bool needsCoverage = !job.aligned && (isWithinQuad(job.op) || !job.sourceBounded);
   if (!needsCoverage && !isWithinQuad(job.op)) {
-    assert(!(clipMask && job.opacity) && "opacity must be baked when a clip mask is in use");
+    ENGINE_ASSERT(!(clipMask && job.opacity), "opacity must be baked when a clip mask is in use");
     pixman_image_t* mask = clipMask ? clipMask : job.opacity;
     const PixelBox mb = clipMask ? clips_.maskBox() : PixelBox{b.x, b.y, 0, 0};
     pixman_image_composite32(pixmanOp(job.op), job.source, mask, frame_, b.x + job.sourceDx,

@@ -1,9 +1,9 @@
 #include "render/RenderTexture.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "core/Assert.h"
 #include "core/Log.h"
 #include "platform/FileUtils.h"
 #include "render/Screenshot.h"
@@ -56,7 +56,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 void RenderTexture::clear(Color4B color) { canvas_->clear(color); }
 
 void RenderTexture::begin() {
-  assert(!drawing_ && "RenderTexture::begin while already drawing");
+  ENGINE_ASSERT(!drawing_, "RenderTexture::begin while already drawing");
   drawing_ = true;
 }
 
@@ -67,7 +67,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::end() {
-  assert(drawing_ && "RenderTexture::end without begin");
+  ENGINE_ASSERT(drawing_, "RenderTexture::end without begin");
   // A mask pass left in alpha-only mode must not leak into later drawing.
   canvas_->setAlphaOnly(false);
   canvas_->settle();
@@ -75,13 +75,13 @@ void RenderTexture::end() {
 }
 
 void RenderTexture::visitNode(Node* node) {
-  assert(drawing_ && "RenderTexture::visitNode outside begin/end");
+  ENGINE_ASSERT(drawing_, "RenderTexture::visitNode outside begin/end");
   if (!drawing_ || !node) return;
   node->visit(*canvas_, AffineTransform::identity());
 }
 
 Canvas* RenderTexture::canvas() {
-  assert(drawing_ && "RenderTexture::canvas outside begin/end");
+  ENGINE_ASSERT(drawing_, "RenderTexture::canvas outside begin/end");
   return drawing_ ? canvas_.get() : nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "render/PixelMath.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define VELLAMOOR_WIDE_SCALED 1
@@ -83,33 +85,10 @@ inline std::uint32_t filterQuad(const std::uint32_t* t, const std::uint32_t* b, 
   return across(down(0, 0), down(1, 0), wl, wr) | across(down(0, 8), down(1, 8), wl, wr) << 8;
 }
 
-// x · y / 255, rounded.
-inline std::uint32_t mul255(std::uint32_t x, std::uint32_t y) {
-  const std::uint32_t t = x * y + 0x80u;
-  return (t + (t >> 8)) >> 8;
-}
-
 inline std::uint32_t tint(std::uint32_t s, std::uint32_t color) {
   std::uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    out |= mul255((s >> shift) & 0xffu, (color >> shift) & 0xffu) << shift;
-  }
-  return out;
-}
-
-// Every channel × (255 − source alpha) / 255.
-inline std::uint32_t cut(std::uint32_t d, std::uint32_t s) {
-  const std::uint32_t inverse = 255 - (s >> 24);
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) out |= mul255((d >> shift) & 0xffu, inverse) << shift;
-  return out;
-}
-
-inline std::uint32_t addSaturated(std::uint32_t s, std::uint32_t d) {
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const std::uint32_t v = ((s >> shift) & 0xffu) + ((d >> shift) & 0xffu);
-    out |= std::min(v, 255u) << shift;
+    out |= pixel::mul255((s >> shift) & 0xffu, (color >> shift) & 0xffu) << shift;
   }
   return out;
 }
@@ -118,11 +97,11 @@ template <Blend B>
 inline void blendPixel(std::uint32_t& d, std::uint32_t s) {
   if (s == 0) return;
   if constexpr (B == Blend::Over) {
-    d = s >> 24 == 255 ? s : addSaturated(s, cut(d, s));
+    d = s >> 24 == 255 ? s : pixel::addSaturated(s, pixel::cut(d, s));
   } else if constexpr (B == Blend::Add) {
-    d = addSaturated(s, d);
+    d = pixel::addSaturated(s, d);
   } else {
-    d = cut(d, s);
+    d = pixel::cut(d, s);
   }
 }
 
@@ -239,40 +218,10 @@ __attribute__((target("avx2"), always_inline)) inline __m256i weights16(const st
   return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
 }
 
-// Channels × 255 − alpha that `spread` picks out of `inverse`, / 255 (16-bit lanes).
-__attribute__((target("avx2"), always_inline)) inline __m256i cutWide(__m256i channels,
-                                                                      __m256i inverse,
-                                                                      __m256i spread) {
-  const __m256i t = _mm256_add_epi16(
-      _mm256_mullo_epi16(channels, _mm256_shuffle_epi8(inverse, spread)), _mm256_set1_epi16(0x80));
-  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x101));
-}
-
-__attribute__((target("avx2"), always_inline)) inline __m256i cutAll(__m256i d, __m256i s) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i spreadLow =
-      _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1,
-                       3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-  const __m256i spreadHigh =
-      _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11,
-                       -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
-  const __m256i inverse = _mm256_xor_si256(s, _mm256_set1_epi32(-1));
-  const __m256i low = cutWide(_mm256_unpacklo_epi8(d, zero), inverse, spreadLow);
-  const __m256i high = cutWide(_mm256_unpackhi_epi8(d, zero), inverse, spreadHigh);
-  return _mm256_packus_epi16(low, high);
-}
-
-// Channels (16-bit lanes) × colour channels / 255.
-__attribute__((target("avx2"), always_inline)) inline __m256i scaleWide(__m256i channels,
-                                                                        __m256i color) {
-  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(channels, color), _mm256_set1_epi16(0x80));
-  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x101));
-}
-
 __attribute__((target("avx2"), always_inline)) inline __m256i tintWide(__m256i s, __m256i color) {
   const __m256i zero = _mm256_setzero_si256();
-  return _mm256_packus_epi16(scaleWide(_mm256_unpacklo_epi8(s, zero), color),
-                             scaleWide(_mm256_unpackhi_epi8(s, zero), color));
+  return _mm256_packus_epi16(pixel::mul255Wide(_mm256_unpacklo_epi8(s, zero), color),
+                             pixel::mul255Wide(_mm256_unpackhi_epi8(s, zero), color));
 }
 
 template <Blend B>
@@ -280,17 +229,12 @@ __attribute__((target("avx2"), always_inline)) inline void blendWide(std::uint32
   if (_mm256_testz_si256(s, s)) return;
   __m256i* out = reinterpret_cast<__m256i*>(d);
   if constexpr (B == Blend::Over) {
-    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), alpha)) == -1) {
-      _mm256_storeu_si256(out, s);
-      return;
-    }
-    const __m256i dst = _mm256_loadu_si256(out);
-    _mm256_storeu_si256(out, _mm256_adds_epu8(s, cutAll(dst, s)));
+    _mm256_storeu_si256(out,
+                        pixel::allOpaque(s) ? s : pixel::overEight(_mm256_loadu_si256(out), s));
   } else if constexpr (B == Blend::Add) {
     _mm256_storeu_si256(out, _mm256_adds_epu8(s, _mm256_loadu_si256(out)));
   } else {
-    _mm256_storeu_si256(out, cutAll(_mm256_loadu_si256(out), s));
+    _mm256_storeu_si256(out, pixel::cutEight(_mm256_loadu_si256(out), s));
   }
 }
 

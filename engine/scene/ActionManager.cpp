@@ -1,8 +1,8 @@
 #include "scene/ActionManager.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "core/Assert.h"
 #include "scene/Action.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-  assert(action && target && "addAction needs an action and a target");
+  ENGINE_ASSERT(action && target, "addAction needs an action and a target");
   if (!action || !target) return;
   Element* element = find(target);
   if (!element) {

@@ -1,7 +1,6 @@
 #include "scene/Director.h"
 
-#include <cassert>
-
+#include "core/Assert.h"
 #include "input/KeypadDispatcher.h"
 #include "input/TouchDispatcher.h"
 #include "scene/EngineContext.h"
@@ -16,7 +15,7 @@ Director::Director(EngineContext& context) : context_(context) {}
 Director::~Director() { end(); }
 
 void Director::setFrameSize(Size pixels) {
-  assert(pixels.width > 0 && pixels.height > 0 && "frame size must be positive");
+  ENGINE_ASSERT(pixels.width > 0 && pixels.height > 0, "frame size must be positive");
   if (pixels.width <= 0 || pixels.height <= 0) return;
   frameSize_ = pixels;
   setDesignResolutionSize(designSize_.width, designSize_.height, ResolutionPolicy::ExactFit);
@@ -24,7 +23,7 @@ void Director::setFrameSize(Size pixels) {
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
   (void)policy;
-  assert(width > 0 && height > 0 && "design size must be positive");
+  ENGINE_ASSERT(width > 0 && height > 0, "design size must be positive");
   if (width <= 0 || height <= 0) return;
   designSize_ = {width, height};
   scaleX_ = frameSize_.width / width;
@@ -42,7 +41,7 @@ Vec2 Director::convertToUI(Vec2 glPoint) const {
 // ---------------------------------------------------------------- scenes
 
 void Director::runWithScene(Scene* scene) {
-  assert(scene && "runWithScene of null");
+  ENGINE_ASSERT(scene, "runWithScene of null");
   if (!scene) return;
   if (running_) {
     replaceScene(scene);
@@ -52,7 +51,7 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-  assert(scene && "replaceScene of null");
+  ENGINE_ASSERT(scene, "replaceScene of null");
   if (scene) next_ = scene;
 }
 
@@ -150,7 +149,7 @@ void Director::drawScene(Canvas& canvas) {
 
 TouchSet Director::trackTouches(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints,
                                 bool begin) {
-  assert(ids.size() == viewPoints.size() && "one view point per touch id");
+  ENGINE_ASSERT(ids.size() == viewPoints.size(), "one view point per touch id");
   TouchSet set;
   const std::size_t n = std::min(ids.size(), viewPoints.size());
   for (std::size_t i = 0; i < n; ++i) {

@@ -1,5 +1,6 @@
 #include "scene/Layer.h"
 
+#include "core/Assert.h"
 #include "input/KeypadDispatcher.h"
 #include "input/TouchDispatcher.h"
 #include "scene/Director.h"
@@ -27,6 +28,7 @@ Layer::~Layer() {
 
 void Layer::registerWithTouchDispatcher() {
   EngineContext* context = EngineContext::current();
+  ENGINE_ASSERT(context, "touch registration without an engine context");
   if (!context) return;
   if (touchMode_ == TouchMode::AllAtOnce) {
     context->touchDispatcher().addStandardDelegate(this, touchPriority_);

@@ -1,8 +1,8 @@
 #include "scene/Node.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "core/Assert.h"
 #include "input/Touch.h"
 #include "scene/Action.h"
 #include "scene/ActionManager.h"
@@ -64,7 +64,7 @@ void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
 void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
 
 float Node::getScale() const {
-  assert(scaleX_ == scaleY_ && "getScale on a node scaled differently per axis");
+  ENGINE_ASSERT(scaleX_ == scaleY_, "getScale on a node scaled differently per axis");
   return scaleX_;
 }
 
@@ -85,9 +85,9 @@ void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); 
 void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-  assert(child && "addChild of null");
-  assert((!child || !child->parent_) && "child already has a parent");
-  assert(child != this && "a node cannot be its own child");
+  ENGINE_ASSERT(child, "addChild of null");
+  ENGINE_ASSERT((!child || !child->parent_), "child already has a parent");
+  ENGINE_ASSERT(child != this, "a node cannot be its own child");
   if (!child || child->parent_ || child == this) return;
   child->zOrder_ = zOrder;
   child->tag_ = tag;
@@ -134,6 +134,7 @@ void Node::removeAllChildren() {
 void Node::reorderChild(Node* child, int zOrder) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [&](const RefPtr<Node>& c) { return c.get() == child; });
+  ENGINE_ASSERT(it != children_.end(), "reorderChild of a node that is not a child");
   if (it == children_.end()) return;
   RefPtr<Node> keep = *it;
   children_.erase(it);
@@ -203,7 +204,7 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
 }
 
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
-  assert(touch && "convertTouchToNodeSpace of null");
+  ENGINE_ASSERT(touch, "convertTouchToNodeSpace of null");
   if (!touch) return {};
   return convertToNodeSpace(touch->getLocation());
 }
@@ -246,9 +247,9 @@ void Node::cleanup() {
 // ---------------------------------------------------------------- actions
 
 Action* Node::runAction(Action* action) {
-  assert(action && "runAction of null");
+  ENGINE_ASSERT(action, "runAction of null");
   EngineContext* ctx = context();
-  assert(ctx && "runAction without an engine context");
+  ENGINE_ASSERT(ctx, "runAction without an engine context");
   if (!action || !ctx) return action;
   ctx->actionManager().addAction(action, this, paused_);
   return action;
@@ -280,7 +281,7 @@ int Node::numberOfRunningActions() const {
 
 void Node::scheduleCallback(NodeCallback op, float interval, unsigned repeat, float delay) {
   EngineContext* ctx = context();
-  assert(ctx && "schedule without an engine context");
+  ENGINE_ASSERT(ctx, "schedule without an engine context");
   if (ctx) ctx->scheduler().schedule(this, op, interval, repeat, delay, paused_);
 }
 
@@ -299,7 +300,7 @@ void Node::unscheduleAllCallbacks() {
 
 void Node::scheduleUpdate() {
   EngineContext* ctx = context();
-  assert(ctx && "scheduleUpdate without an engine context");
+  ENGINE_ASSERT(ctx, "scheduleUpdate without an engine context");
   if (ctx) ctx->scheduler().scheduleUpdate(this, paused_);
 }
 

@@ -1,8 +1,8 @@
 #include "scene/Scheduler.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "core/Assert.h"
 #include "scene/ActionManager.h"
 
 namespace engine {
@@ -25,7 +25,7 @@ Scheduler::Timer* Scheduler::findTimer(const Node* target, NodeCallback op) cons
 
 void Scheduler::schedule(Node* target, NodeCallback op, float interval, unsigned repeat,
                          float delay, bool paused) {
-  assert(target && op && "schedule needs a target and an operation");
+  ENGINE_ASSERT(target && op, "schedule needs a target and an operation");
   if (!target || !op) return;
   if (Timer* pending = findTimer(target, op)) {
     pending->interval = std::max(double(interval), 0.0);
@@ -71,7 +71,7 @@ void Scheduler::unscheduleAllForTarget(const Node* target) {
 }
 
 void Scheduler::scheduleUpdate(Node* target, bool paused) {
-  assert(target && "scheduleUpdate needs a target");
+  ENGINE_ASSERT(target, "scheduleUpdate needs a target");
   if (!target || isUpdateScheduled(target)) return;
   updates_.push_back({target, paused, true, frame_});
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Assert.h"
+
 namespace engine {
 
 RefPtr<ScrollView> ScrollView::create(Size viewSize, Node* container) {
@@ -29,6 +31,7 @@ void ScrollView::setViewSize(Size viewSize) {
 }
 
 void ScrollView::setContainer(Node* container) {
+  ENGINE_ASSERT(container, "a scroll view needs a container");
   if (!container || container == container_.get()) return;
   if (container_) removeChild(container_.get());
   container_ = container;

@@ -1,8 +1,8 @@
 #include "skeleton/AnimationState.h"
 
-#include <cassert>
 #include <cmath>
 
+#include "core/Assert.h"
 #include "core/Log.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_
 }
 
 AnimationState::Track* AnimationState::track(int index) {
-  assert(index >= 0 && index < kMaxTracks && "track index out of range");
+  ENGINE_ASSERT(index >= 0 && index < kMaxTracks, "track index out of range");
   if (index < 0 || index >= kMaxTracks) return nullptr;
   if (std::size_t(index) >= tracks_.size()) tracks_.resize(std::size_t(index) + 1);
   return &tracks_[std::size_t(index)];

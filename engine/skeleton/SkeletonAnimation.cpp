@@ -1,7 +1,6 @@
 #include "skeleton/SkeletonAnimation.h"
 
-#include <cassert>
-
+#include "core/Assert.h"
 #include "core/CompositeOp.h"
 #include "core/Log.h"
 #include "platform/FileUtils.h"
@@ -52,7 +51,7 @@ RefPtr<SkeletonAnimation> SkeletonAnimation::createWithFile(const std::string& j
                                                             const std::string& atlasFile,
                                                             float scale) {
   EngineContext* context = EngineContext::current();
-  assert(context && "skeletons need an engine context");
+  ENGINE_ASSERT(context, "skeletons need an engine context");
   if (!context) return nullptr;
   const auto atlasText = readAsset(*context, atlasFile);
   if (!atlasText) return nullptr;

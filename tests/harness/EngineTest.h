@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AssertsFailTests.h"
 #include "audio/RecordingAudioEngine.h"
 #include "core/Geometry.h"
 #include "scene/Director.h"
@@ -86,6 +87,7 @@ class EngineTest : public ::testing::Test {
  private:
   Vec2 toView(Vec2 point);
 
+  AssertsFailTests asserts_;  // first: covers the context's whole life
   std::string writableDirectory_;
   std::vector<LogEntry> log_;
   std::unique_ptr<EngineContext> context_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ExpectEngineAssert.h"
 #include "PixelFixtures.h"
 #include "core/CompositeOp.h"
 #include "render/PixmanCanvas.h"
@@ -97,15 +98,15 @@ TEST(PixmanCanvas, PairsWithoutAnOperatorAreReportedUnsupported) {
   EXPECT_TRUE(isSupportedAlphaOnly({gl::ZERO, gl::ONE_MINUS_SRC_ALPHA}));
 }
 
-TEST(PixmanCanvasDeathTest, UnsupportedPairAssertsAndOtherwiseDrawsOver) {
+TEST(PixmanCanvas, UnsupportedPairAssertsAndOtherwiseDrawsOver) {
   Surface s(4, kHalfBlue);
   const Image sprite = filledImage(2, 2, kHalfGreen);
-  EXPECT_DEBUG_DEATH(s.canvas.drawImage(sprite, whole(sprite), AffineTransform::translation(1, 1),
-                                        kWhite, {gl::DST_COLOR, gl::ZERO}),
-                     "blend factor pair");
-#ifdef NDEBUG
+  {
+    testing::ExpectEngineAssert expected;
+    s.canvas.drawImage(sprite, whole(sprite), AffineTransform::translation(1, 1), kWhite,
+                       {gl::DST_COLOR, gl::ZERO});
+  }
   EXPECT_EQ(s.at(1, 1), kBlendCases[0].expected);
-#endif
 }
 
 // ---- alpha-only writing (the mask composition) -------------------------------------------------

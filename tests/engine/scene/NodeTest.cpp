@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "EngineTest.h"
+#include "ExpectEngineAssert.h"
 #include "RecordingCanvas.h"
 #include "actions/MoveBy.h"
 #include "platform/TextureCache.h"
@@ -154,6 +159,31 @@ TEST_F(NodeTest, ChildrenKeepZThenArrivalOrder) {
 
   parent->reorderChild(a.get(), 1);  // reordering moves it after its equals
   EXPECT_EQ(parent->getChildren()[3].get(), a.get());
+}
+
+// Programming errors on the tree assert in test builds; the release guard leaves the tree as it
+// was.
+TEST_F(NodeTest, MisuseOfTheTreeAssertsAndChangesNothing) {
+  RefPtr<Node> parent = Node::create(), other = Node::create();
+  RefPtr<Node> child = Node::create(), stranger = Node::create();
+  parent->addChild(child);
+  const std::vector<std::pair<const char*, std::function<void()>>> misuses = {
+      {"null child", [&] { parent->addChild(nullptr); }},
+      {"child of another parent", [&] { other->addChild(child); }},
+      {"own child", [&] { parent->addChild(parent); }},
+      {"reorder of a stranger", [&] { parent->reorderChild(stranger.get(), 3); }},
+  };
+  for (const auto& [name, misuse] : misuses) {
+    SCOPED_TRACE(name);
+    {
+      testing::ExpectEngineAssert expected;
+      misuse();
+    }
+    ASSERT_EQ(parent->getChildren().size(), 1u);
+    EXPECT_EQ(child->getParent(), parent.get());
+    EXPECT_TRUE(other->getChildren().empty());
+    EXPECT_EQ(stranger->getParent(), nullptr);
+  }
 }
 
 // Each picture is one pixel wide per id so that the draw order can be read back.
