@@ -219,6 +219,11 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
 
   pixman_transform_t inverse;
   if (placement != Placement::Copy && !toPixmanTransform(m.inverted(), inverse)) return;
+  if (placement == Placement::Scaled && coversFrameOpaquely(image, op, color, job.box)) {
+    // The scaled kernel writes every pixel of its box from the picture alone where the picture
+    // is opaque (its edges repeat): a pending clear would be overwritten.
+    clearPending_ = false;
+  }
   if (placement != Placement::Copy) settle();
   if (placement == Placement::Turned && drawOwn(turned_, image, src, m, color, op, job.box)) return;
   if (placement == Placement::Scaled && drawOwn(scaled_, image, src, m, color, op, job.box)) return;
@@ -272,6 +277,13 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
   }
   job.sourceBounded = placement != Placement::Scaled;
   composite(job);
+}
+
+bool PixmanCanvas::coversFrameOpaquely(const Image& image, CompositeOp op, Color4B color,
+                                       const PixelBox& box) const {
+  return op == CompositeOp::Over && color == Color4B{255, 255, 255, 255} && clips_.depth() == 0 &&
+         clips_.mask() == nullptr && box == PixelBox{0, 0, frameWidth_, frameHeight_} &&
+         isOpaque(image);
 }
 
 void PixmanCanvas::blitOver(const Image& image, const PixelBox& src, const PixelBox& box, int dx,

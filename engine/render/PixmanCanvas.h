@@ -72,6 +72,9 @@ class PixmanCanvas : public Canvas {
   pixman_image_t* coverageFor(const Job& job, int& cx, int& cy);
   pixman_image_t* bakeColor(const Image& image, const PixelBox& src, Color4B color);
   pixman_image_t* colorMask(Color4B color, bool perChannel);
+  // Whether an untinted "over" of the opaque picture onto `box` replaces every frame pixel.
+  bool coversFrameOpaquely(const Image& image, CompositeOp op, Color4B color,
+                           const PixelBox& box) const;
   // An untransformed picture over the whole pixels of `box`, within the clip region; source pixel
   // = surface pixel + (dx, dy) within `src`. Copied when `opaque`.
   void blitOver(const Image& image, const PixelBox& src, const PixelBox& box, int dx, int dy,
