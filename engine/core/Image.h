@@ -22,10 +22,13 @@ struct Image {
   // -1 not yet) and a framed copy of the region it last drew turned.
   mutable std::int8_t opaqueCache = -1;
   mutable FramedRegion framedCache = {};
+  // Names these pixels for the renderer's caches (0: not named yet); a change drops the name.
+  mutable std::uint64_t contentStamp = 0;
 
   // Drops what the renderer keeps from the pixels: whoever changes `pixels` in place calls it.
   void pixelsChanged() {
     opaqueCache = -1;
+    contentStamp = 0;
     if (!framedCache.pixels.empty()) framedCache = {};
   }
 

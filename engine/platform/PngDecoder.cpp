@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cassert>
 #include <csetjmp>
 #include <cstring>
 #include <vector>

@@ -160,12 +160,14 @@ CompositeOp PixmanCanvas::resolve(BlendFunc blend) const {
 }
 
 void PixmanCanvas::clear(Color4B color) {
+  scaledPictures_.nextFrame();
   clearPending_ = false;
   target_.pixelsChanged();
   std::fill(target_.pixels.begin(), target_.pixels.end(), premultiply(color));
 }
 
 void PixmanCanvas::clearLater(Color4B color) {
+  scaledPictures_.nextFrame();
   clearPending_ = true;
   pendingColor_ = premultiply(color);
   target_.pixelsChanged();
@@ -219,9 +221,14 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
 
   pixman_transform_t inverse;
   if (placement != Placement::Copy && !toPixmanTransform(m.inverted(), inverse)) return;
+  if (placement == Placement::Scaled && coversFrameOpaquely(image, op, color, job.box)) {
+    // The scaled kernel writes every pixel of its box from the picture alone where the picture
+    // is opaque (its edges repeat): a pending clear would be overwritten.
+    clearPending_ = false;
+  }
   if (placement != Placement::Copy) settle();
   if (placement == Placement::Turned && drawOwn(turned_, image, src, m, color, op, job.box)) return;
-  if (placement == Placement::Scaled && drawOwn(scaled_, image, src, m, color, op, job.box)) return;
+  if (placement == Placement::Scaled && drawScaled(image, src, m, color, op, job.box)) return;
 
   const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
   if (placement == Placement::Copy && op == CompositeOp::Over && !tinted && color.a == 255 &&
@@ -274,6 +281,13 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
   composite(job);
 }
 
+bool PixmanCanvas::coversFrameOpaquely(const Image& image, CompositeOp op, Color4B color,
+                                       const PixelBox& box) const {
+  return op == CompositeOp::Over && color == Color4B{255, 255, 255, 255} && clips_.depth() == 0 &&
+         clips_.mask() == nullptr && box == PixelBox{0, 0, frameWidth_, frameHeight_} &&
+         isOpaque(image);
+}
+
 void PixmanCanvas::blitOver(const Image& image, const PixelBox& src, const PixelBox& box, int dx,
                             int dy, bool opaque) {
   int count = 0;
@@ -291,6 +305,26 @@ void PixmanCanvas::blitOver(const Image& image, const PixelBox& src, const Pixel
       PixelBlit::over(target_, r, &image.pixels[first], image.width);
     }
   }
+}
+
+bool PixmanCanvas::drawScaled(const Image& image, const PixelBox& src, const PixelTransform& m,
+                              Color4B color, CompositeOp op, const PixelBox& box) {
+  if (op != CompositeOp::Over || clips_.mask() || &image == &target_) {
+    return drawOwn(scaled_, image, src, m, color, op, box);
+  }
+  const bool plain = color == Color4B{255, 255, 255, 255};
+  const PixelTransform toSource = m.inverted();
+  const std::uint32_t vertex = plain ? ~0u : premultiply(color);
+  const ScaledPictureCache::Hit hit =
+      scaledPictures_.use(ScaledPictureCache::keyFor(image, src, toSource, vertex, box));
+  if (!hit.picture) return drawOwn(scaled_, image, src, m, color, op, box);
+  // "Over" of the filtered pixels onto transparent ones keeps them as they are, and "over" of
+  // those onto the surface is what the kernel does with them: the same bytes either way.
+  if (hit.fresh)
+    scaled_.drawInto(*hit.picture, box, {&image, src, toSource, vertex, QuadBlend::Over});
+  blitOver(*hit.picture, {0, 0, box.width, box.height}, box, -box.x, -box.y,
+           plain && isOpaque(image));
+  return true;
 }
 
 template <class Rasterizer>

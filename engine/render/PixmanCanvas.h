@@ -12,6 +12,7 @@
 #include "render/PixelTransform.h"
 #include "render/PixmanImageCache.h"
 #include "render/PolygonRasterizer.h"
+#include "render/ScaledPictureCache.h"
 #include "render/ScaledQuadRasterizer.h"
 
 namespace engine {
@@ -72,6 +73,13 @@ class PixmanCanvas : public Canvas {
   pixman_image_t* coverageFor(const Job& job, int& cx, int& cy);
   pixman_image_t* bakeColor(const Image& image, const PixelBox& src, Color4B color);
   pixman_image_t* colorMask(Color4B color, bool perChannel);
+  // Whether an untinted "over" of the opaque picture onto `box` replaces every frame pixel.
+  bool coversFrameOpaquely(const Image& image, CompositeOp op, Color4B color,
+                           const PixelBox& box) const;
+  // A scaled quad, copied from what an earlier frame filtered where the same picture is drawn
+  // the same way again.
+  bool drawScaled(const Image& image, const PixelBox& src, const PixelTransform& m, Color4B color,
+                  CompositeOp op, const PixelBox& box);
   // An untransformed picture over the whole pixels of `box`, within the clip region; source pixel
   // = surface pixel + (dx, dy) within `src`. Copied when `opaque`.
   void blitOver(const Image& image, const PixelBox& src, const PixelBox& box, int dx, int dy,
@@ -99,6 +107,7 @@ class PixmanCanvas : public Canvas {
   PolygonRasterizer rasterizer_;
   BilinearQuadRasterizer turned_;
   ScaledQuadRasterizer scaled_;
+  ScaledPictureCache scaledPictures_;
   std::vector<std::uint32_t> baked_, temp_, coverage_;
 };
 

@@ -349,7 +349,18 @@ bool ScaledQuadRasterizer::groupPairs(int width) {
 }
 
 void ScaledQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad& quad) {
-  if (box.empty() || !quad.image || quad.source.empty()) return;
+  if (box.empty()) return;
+  drawRows(&target.pixels[std::size_t(box.y) * target.width + box.x], target.width, box, quad);
+}
+
+void ScaledQuadRasterizer::drawInto(Image& out, const PixelBox& box, const Quad& quad) {
+  if (box.empty() || out.width != box.width || out.height != box.height) return;
+  drawRows(out.pixels.data(), out.width, box, quad);
+}
+
+void ScaledQuadRasterizer::drawRows(std::uint32_t* dst, std::ptrdiff_t dstStride,
+                                    const PixelBox& box, const Quad& quad) {
+  if (!quad.image || quad.source.empty()) return;
   const Image& image = *quad.image;
   const std::uint32_t* first =
       &image.pixels[std::size_t(quad.source.y) * image.width + quad.source.x];
@@ -417,7 +428,7 @@ void ScaledQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad& 
     } else if (fraction(p) == 0) {
       only = upper;
     }
-    row.dst = &target.pixels[std::size_t(y) * target.width + box.x];
+    row.dst = dst + (y - box.y) * dstStride;
     if (only >= 0) {
       row.top = first + only * stride;
       row.bottomWeight = 0;

@@ -26,8 +26,13 @@ class ScaledQuadRasterizer {
 
   // Draws every pixel of `box` (surface pixels, within the target) from the quad's picture.
   void draw(Image& target, const PixelBox& box, const Quad& quad);
+  // The same pixels over transparent ones: `out` (box-sized, cleared) holds surface pixel
+  // (box.x, box.y) at its (0, 0).
+  void drawInto(Image& out, const PixelBox& box, const Quad& quad);
 
  private:
+  void drawRows(std::uint32_t* dst, std::ptrdiff_t dstStride, const PixelBox& box,
+                const Quad& quad);
   // Sets up the eight-texel loads for the wide loop; false where some columns read too far apart.
   bool groupPairs(int width);
 

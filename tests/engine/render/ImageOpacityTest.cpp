@@ -114,13 +114,18 @@ TEST(ImageOpacity, PendingClearMatchesClearingFirst) {
   struct Case {
     const char* name;
     Image picture;
-    float x, y;
+    AffineTransform place;
   };
+  const AffineTransform squeezed{1.5f, 0, 0, 1, 0, 0};
   const Case cases[] = {
-      {"OpaqueWholeSurface", pattern(side, side), 0, 0},
-      {"OpaquePart", pattern(4, 3), 1, 2},
-      {"SeeThroughWholeSurface", pattern(side, side, 7), 0, 0},
-      {"OpaqueOffTheEdge", pattern(side, side), 1, 0},
+      {"OpaqueWholeSurface", pattern(side, side), AffineTransform::translation(0, 0)},
+      {"OpaquePart", pattern(4, 3), AffineTransform::translation(1, 2)},
+      {"SeeThroughWholeSurface", pattern(side, side, 7), AffineTransform::translation(0, 0)},
+      {"OpaqueOffTheEdge", pattern(side, side), AffineTransform::translation(1, 0)},
+      // Squeezed layers draw backgrounds through the scaled kernel.
+      {"ScaledOpaqueWholeSurface", pattern(4, side), squeezed},
+      {"ScaledSeeThroughWholeSurface", pattern(4, side, 7), squeezed},
+      {"ScaledOpaquePart", pattern(3, side), squeezed},
   };
   for (const Case& c : cases) {
     Image eager = halfTransparentGround(side), lazy = eager;
@@ -128,9 +133,8 @@ TEST(ImageOpacity, PendingClearMatchesClearingFirst) {
     first.clear(black);
     later.clearLater(black);
     for (PixmanCanvas* canvas : {&first, &later}) {
-      canvas->drawImage(c.picture, {0, 0, float(c.picture.width), float(c.picture.height)},
-                        AffineTransform::translation(c.x, c.y), {255, 255, 255, 255},
-                        BlendFunc::alphaPremultiplied());
+      canvas->drawImage(c.picture, {0, 0, float(c.picture.width), float(c.picture.height)}, c.place,
+                        {255, 255, 255, 255}, BlendFunc::alphaPremultiplied());
       canvas->settle();
     }
     EXPECT_EQ(lazy.pixels, eager.pixels) << c.name;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Image.h"
+#include "render/PixelTransform.h"
+#include "render/PixmanImageCache.h"
+
+namespace engine {
+
+// What the scaled kernel made of a picture that is drawn the same way frame after frame (a
+// squeezed layer's background): kept, so that those frames copy it instead of filtering again.
+// A placement is kept from the second frame in a row that draws it; one not drawn in the last
+// frame is dropped. Pictures are known by their content stamp, which any change of their pixels
+// clears.
+class ScaledPictureCache {
+ public:
+  struct Key {
+    std::uint64_t stamp = 0;
+    PixelBox source;
+    double scaleX = 0, scaleY = 0, offsetX = 0, offsetY = 0;  // surface → source map
+    std::uint32_t color = 0;
+    PixelBox box;
+    bool operator==(const Key&) const = default;
+  };
+
+  // `picture` null: draw as usual. `fresh`: the caller fills `picture` (box-sized, transparent).
+  struct Hit {
+    Image* picture = nullptr;
+    bool fresh = false;
+  };
+
+  static Key keyFor(const Image& image, const PixelBox& source, const PixelTransform& toSource,
+                    std::uint32_t color, const PixelBox& box);
+
+  Hit use(const Key& key);
+  // Called once a frame: drops what the last frame did not draw.
+  void nextFrame();
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    Key key;
+    std::uint64_t lastFrame = 0;
+    bool built = false;
+    Image picture;
+  };
+
+  std::vector<Entry> entries_;
+  std::uint64_t frame_ = 1;
+};
+
+}  // namespace engine
