@@ -11,22 +11,22 @@
 #include "scene/MenuItemImage.h"
 #include "scene/ScrollView.h"
 
-ItemPanel ItemPanel::build(engine::Node* parent, int z, const Spec& spec, const Pick& pick) {
+ItemPanel ItemPanel::build(engine::Node* parent, int z, const Layout& layout, const Pick& pick) {
   ItemPanel panel;
   engine::RefPtr<engine::ScrollView> view =
-      engine::ScrollView::create({spec.view.width * POSX(), spec.view.height * POSY()});
-  view->setPosition(ScreenKit::design(spec.at.x, spec.at.y));
-  view->setContainerSize({spec.content.width * POSX(), spec.content.height * POSY()});
+      engine::ScrollView::create({layout.view.width * POSX(), layout.view.height * POSY()});
+  view->setPosition(ScreenKit::design(layout.at.x, layout.at.y));
+  view->setContainerSize({layout.content.width * POSX(), layout.content.height * POSY()});
   parent->addChild(view, z);
   panel.view_ = view.get();
-  for (int n = 1; n <= spec.count; ++n) {
+  for (int n = 1; n <= layout.count; ++n) {
     char picture[96];
-    std::snprintf(picture, sizeof picture, spec.picture, n);
+    std::snprintf(picture, sizeof picture, layout.picture, n);
     auto button = engine::MenuItemImage::create(picture, picture, pick);
     ScreenKit::setBaseScale(button.get());
-    button->setTag(n + spec.tagOffset);
+    button->setTag(n + layout.tagOffset);
     engine::RefPtr<MenuTouchDown> menu = MenuTouchDown::create(button);
-    menu->setPosition(ScreenKit::design(spec.menuX, spec.yBase + spec.yStep * float(n)));
+    menu->setPosition(ScreenKit::design(layout.menuX, layout.yBase + layout.yStep * float(n)));
     view->getContainer()->addChild(menu);
     panel.items_.push_back(button.get());
   }

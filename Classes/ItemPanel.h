@@ -17,7 +17,7 @@ class ScrollView;
 class ItemPanel {
  public:
   // Design units throughout.
-  struct Spec {
+  struct Layout {
     engine::Vec2 at;       // the view's lower-left corner on the parent
     engine::Size view;     // visible area
     engine::Size content;  // the whole list
@@ -34,7 +34,7 @@ class ItemPanel {
   static constexpr float kRiseSeconds = 1.0f;
 
   // Builds the list and adds its view to `parent` at z; buttons have the base scale.
-  static ItemPanel build(engine::Node* parent, int z, const Spec& spec, const Pick& pick);
+  static ItemPanel build(engine::Node* parent, int z, const Layout& layout, const Pick& pick);
 
   // Content back at (0, 0): the lowest part of the list shows.
   void rewind();

@@ -262,11 +262,11 @@ void MakeUp_view::createAllScroll() {
 
 void MakeUp_view::buildPanel(Category c) {
   const CategoryRow& row = kCategories[c];
-  const ItemPanel::Spec spec{{880, 235},      {150, 480}, {180, row.height},
-                             row.itemPicture, row.count,  100,
-                             row.yBase,       row.yStep,  0};
+  const ItemPanel::Layout layout{{880, 235},      {150, 480}, {180, row.height},
+                                 row.itemPicture, row.count,  100,
+                                 row.yBase,       row.yStep,  0};
   const auto method = row.method;
-  itemPanels[c] = ItemPanel::build(this, kPanelZ, spec,
+  itemPanels[c] = ItemPanel::build(this, kPanelZ, layout,
                                    [this, method](engine::MenuItem* it) { (this->*method)(it); });
   itemPanels[c].view()->setVisible(c == Hair);
 }

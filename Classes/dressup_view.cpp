@@ -227,11 +227,11 @@ void dressup_view::buildWorn(Category c) {
 void dressup_view::createScroll(Category c) {
   const CategoryRow& row = kCategories[c];
   const float n = float(row.itemCount);
-  const ItemPanel::Spec spec{{736, row.panelY},  {120, 560},    {150, row.height},
-                             row.itemPicture,    row.itemCount, 70,
-                             50 + row.yStep * n, -row.yStep,    kItemTagOffset};
+  const ItemPanel::Layout layout{{736, row.panelY},  {120, 560},    {150, row.height},
+                                 row.itemPicture,    row.itemCount, 70,
+                                 50 + row.yStep * n, -row.yStep,    kItemTagOffset};
   const auto method = row.method;
-  itemPanels[c] = ItemPanel::build(this, kPanelZ, spec,
+  itemPanels[c] = ItemPanel::build(this, kPanelZ, layout,
                                    [this, method](engine::MenuItem* it) { (this->*method)(it); });
   itemPanels[c].view()->setVisible(c == Hair);
 }

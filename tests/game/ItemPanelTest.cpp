@@ -12,7 +12,7 @@
 
 namespace {
 
-const ItemPanel::Spec kSpec{
+const ItemPanel::Layout kLayout{
     {736, 160}, {120, 560}, {150, 1093}, "dressup_Shoe %d_Penal.png", 10, 70, 1150, -110, 1000};
 
 class ItemPanelTest : public engine::testing::EngineTest {
@@ -21,7 +21,7 @@ class ItemPanelTest : public engine::testing::EngineTest {
     resetGameState();
     scene = engine::Scene::create();
     runScene(scene);
-    panel = ItemPanel::build(scene.get(), 22, kSpec,
+    panel = ItemPanel::build(scene.get(), 22, kLayout,
                              [this](engine::MenuItem* item) { picked.push_back(item->getTag()); });
   }
   void TearDown() override {
