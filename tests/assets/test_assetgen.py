@@ -178,6 +178,49 @@ class Generation(unittest.TestCase):
             self.assertFalse(os.path.exists(os.path.join(d, "out", ".manifest-list")))
 
 
+class JugJuice(unittest.TestCase):
+    """The party jug's juice lies level however far the jug tilts, and drops pour by pour."""
+
+    STANDING = ["Jug-Liquid-1", "Jug-Liquid-2", "jug-Liquid-3", "Empty-Jug"]
+    POURING = [f"Jug-{n}" for n in range(1, 6)]
+
+    def juice(self, im):
+        """Per column with juice: (top row of the juice, juice pixels); orange, shine or not."""
+        px, cols = im.load(), {}
+        for x in range(im.width):
+            rows = [y for y in range(im.height)
+                    if px[x, y][3] > 200 and px[x, y][0] > 200 and px[x, y][2] < 200]
+            if len(rows) >= 3:
+                cols[x] = (rows[0], len(rows))
+        return cols
+
+    def test_level_surface_dropping(self):
+        from PIL import Image
+        with tempfile.TemporaryDirectory() as d:
+            man = os.path.join(d, "man")
+            os.makedirs(man)
+            names = self.STANDING + self.POURING
+            with open(os.path.join(man, "images.txt"), "w") as f:
+                f.writelines(f"KIDS_EATING_VIEW_{n}.png | size=130x130\n" for n in names)
+            r = Generation.run_assetgen(self, man, os.path.join(d, "out"))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            amount = {}
+            for n in names:
+                im = Image.open(os.path.join(d, "out", f"KIDS_EATING_VIEW_{n}.png")).convert("RGBA")
+                cols = self.juice(im)
+                amount[n] = sum(c[1] for c in cols.values())
+                # the surface is one row; columns ending at a slanting wall lie below it
+                tops = [c[0] for c in cols.values()] or [0]
+                level = max(set(tops), key=tops.count)
+                on_level = sum(abs(t - level) <= 1 for t in tops)
+                with self.subTest(picture=n):
+                    self.assertGreaterEqual(on_level, 0.7 * len(tops), tops)
+            for seq in (self.STANDING, self.POURING):
+                got = [amount[n] for n in seq]
+                self.assertEqual(got, sorted(got, reverse=True), dict(zip(seq, got)))
+                self.assertEqual(len(set(got)), len(got), dict(zip(seq, got)))
+
+
 class ContactSheets(unittest.TestCase):
     def test_screens_a_play_shows_come_from_its_screenshots(self):
         import contact_sheet

@@ -1,5 +1,6 @@
 """Party table: the room, the table, juice jug and glasses, pancakes, syrup, popcorn bowl."""
 
+import math
 
 from . import draws
 from .common import WHITE
@@ -42,28 +43,69 @@ def table(pen, e):
         pen.circle(x, 160, 10, (255, 215, 230), width=0)
 
 
-def jug(pen, level, tilt):
-    """The juice jug: level 0..1 of juice, tilted by tilt degrees (counter-clockwise pours
-    from the spout on the left)."""
+# The jug's body in its own frame (about 80 x 90, centred on the origin; spout tip top left).
+JUG_BODY = [(-36, -44), (36, -44), (42, 20), (30, 44), (-30, 44), (-44, 30), (-42, 20)]
+JUG_SPOUT = (-44, 30)
+
+
+def _area(pts):
+    return abs(sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]))) / 2
+
+
+def _below(pts, up, h):
+    """The part of a convex polygon whose height along `up` is at most h."""
+    out = []
+    for a, b in zip(pts, pts[1:] + pts[:1]):
+        da = a[0] * up[0] + a[1] * up[1] - h
+        db = b[0] * up[0] + b[1] * up[1] - h
+        if da <= 0:
+            out.append(a)
+        if (da < 0) != (db < 0) and da != db:
+            t = da / (da - db)
+            out.append((a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])))
+    return out
+
+
+def juice_surface(volume, tilt):
+    """The world's up in the jug's frame and the height along it of a level juice surface holding
+    `volume` (0..1 of the body) in a jug tilted counter-clockwise by tilt degrees; the juice
+    never rises above the spout tip, where it would run out."""
+    up = (math.sin(math.radians(tilt)), math.cos(math.radians(tilt)))
+    heights = [x * up[0] + y * up[1] for x, y in JUG_BODY]
+    lo, hi = min(heights), JUG_SPOUT[0] * up[0] + JUG_SPOUT[1] * up[1]
+    want = volume * _area(JUG_BODY)
+    if _area(_below(JUG_BODY, up, hi)) <= want:
+        return up, hi
+    for _ in range(40):
+        mid = (lo + hi) / 2
+        lo, hi = (mid, hi) if _area(_below(JUG_BODY, up, mid)) < want else (lo, mid)
+    return up, (lo + hi) / 2
+
+
+def jug(pen, volume, tilt):
+    """The juice jug holding volume 0..1 of juice, tilted by tilt degrees (counter-clockwise
+    pours from the spout on the left). The juice lies level whatever the tilt."""
     def draw(p):
-        # local: jug body about 80 x 90 centred on the origin
-        body = [(-36, -44), (36, -44), (42, 20), (30, 44), (-30, 44), (-44, 30), (-42, 20)]
-        p.poly(body, (235, 245, 255, 200), width=0)
-        if level > 0:
-            juice = p.layer()
-            juice.poly(body, JUICE, width=0)
-            keep = p.layer()
-            keep.rect(-60, -50, 60, -44 + 84 * level, (0, 0, 0), width=0)
-            juice.keep(keep)
-            p.merge(juice)
-        p.poly(body, None, width=3)
+        p.poly(JUG_BODY, (235, 245, 255, 200), width=0)
+        if volume > 0:
+            up, h = juice_surface(volume, tilt)
+            juice = _below(JUG_BODY, up, h)
+            p.poly(juice, JUICE, width=0)
+            chord = [q for q in juice if abs(q[0] * up[0] + q[1] * up[1] - h) < 1e-6]
+            if len(chord) == 2:
+                p.line(chord, lighter(JUICE, 0.45), 3)
+        p.poly(JUG_BODY, None, width=3)
         p.arc(44, 0, 16, 24, -80, 80, OUTLINE, 5)
         p.arc(44, 0, 16, 24, -80, 80, (235, 245, 255), 2)
         p.shine(-20, 10, 5, 22, 110)
     pen.draw_turned(pen.w / 2, pen.h / 2, -tilt, 130, 130, draw)
 
 
-JUG_LEVEL = {"Jug-Liquid-1": 0.95, "Jug-Liquid-2": 0.63, "jug-Liquid-3": 0.32, "Empty-Jug": 0.0}
+# Juice left in the standing jug: full, after the first, second and third pour.
+JUG_LEVEL = {"Jug-Liquid-1": 0.80, "Jug-Liquid-2": 0.54, "jug-Liquid-3": 0.28, "Empty-Jug": 0.0}
+# Pour frames (volume, tilt): frames 1-3 open pours 1-3 with that pour's juice; in 4 and 5 the
+# juice runs up to the spout.
+JUG_POUR = {1: (0.80, 6), 2: (0.54, 22), 3: (0.28, 40), 4: (0.25, 56), 5: (0.15, 66)}
 
 
 @draws("KIDS_EATING_VIEW_Jug-Liquid-1.png", "KIDS_EATING_VIEW_Jug-Liquid-2.png",
@@ -74,7 +116,7 @@ def jug_level(pen, e):
 
 @draws("KIDS_EATING_VIEW_Jug-%d.png")
 def jug_pour(pen, e, n):
-    jug(pen, 0.8 - 0.12 * n, 12 * n)
+    jug(pen, *JUG_POUR[n])
 
 
 @draws("KIDS_EATING_VIEW_PanCake Dish.png")
