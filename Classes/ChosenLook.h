@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "NodeTable.h"
 #include "ScreenKit.h"
@@ -40,6 +41,14 @@ bool isThere(const Row<L>& row) {
 // Builds the rows in order.
 template <class L>
 void build(L& layer, std::span<const Row<L>> rows, Absent absent) {
+  std::vector<std::string> pictures;
+  for (const Row<L>& row : rows) {
+    const bool built = isThere(row) || absent != Absent::NotBuilt;
+    if (built && row.node.field.kind() == ScreenKit::NodeKind::Sprite) {
+      pictures.push_back(pictureOf(row));
+    }
+  }
+  ScreenKit::preloadPictures(pictures);
   for (const Row<L>& row : rows) {
     const bool there = isThere(row);
     if (!there && absent == Absent::NotBuilt) continue;

@@ -1,9 +1,10 @@
 #include "ItemPanel.h"
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "MenuTouchDown.h"
+#include "NodeTable.h"
 #include "ScreenKit.h"
 #include "actions/DelayTime.h"
 #include "actions/MoveTo.h"
@@ -19,9 +20,12 @@ ItemPanel ItemPanel::build(engine::Node* parent, int z, const Layout& layout, co
   view->setContainerSize({layout.content.width * POSX(), layout.content.height * POSY()});
   parent->addChild(view, z);
   panel.view_ = view.get();
+  std::vector<std::string> pictures;
+  for (int n = 1; n <= layout.count; ++n)
+    pictures.push_back(ScreenKit::numbered(layout.picture, n));
+  ScreenKit::preloadPictures(pictures);
   for (int n = 1; n <= layout.count; ++n) {
-    char picture[96];
-    std::snprintf(picture, sizeof picture, layout.picture, n);
+    const std::string& picture = pictures[static_cast<std::size_t>(n - 1)];
     auto button = engine::MenuItemImage::create(picture, picture, pick);
     ScreenKit::setBaseScale(button.get());
     button->setTag(n + layout.tagOffset);

@@ -2,6 +2,8 @@
 
 #include "GameState.h"
 #include "core/Log.h"
+#include "platform/TextureCache.h"
+#include "scene/EngineContext.h"
 
 namespace ScreenKit {
 
@@ -47,6 +49,12 @@ engine::RefPtr<engine::Node> makeOfKind(const NodeLook& look, const std::string&
 }
 
 }  // namespace
+
+void preloadPictures(std::span<const std::string> files) {
+  if (engine::EngineContext* context = engine::EngineContext::current()) {
+    context->textureCache().preload(files);
+  }
+}
 
 engine::Vec2 pointOf(Place at) {
   return at.local ? engine::Vec2{at.x, at.y} : engine::Vec2{at.x * POSX(), at.y * POSY()};

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "ParticleNode.h"
 #include "SkeletonNode.h"
@@ -201,9 +202,26 @@ engine::Node* buildNode(L& layer, const NodeRow<L>& row) {
   return buildNode(layer, row, row.file ? std::string(row.file) : std::string());
 }
 
+// Decodes the pictures of the files given (those not cached yet) together before nodes ask
+// for them one by one.
+void preloadPictures(std::span<const std::string> files);
+
+template <class L>
+std::vector<std::string> picturesOf(std::span<const NodeRow<L>> rows) {
+  std::vector<std::string> files;
+  for (const NodeRow<L>& row : rows) {
+    const NodeKind kind = row.field.kind();
+    if (row.file && (kind == NodeKind::Sprite || kind == NodeKind::MenuItem)) {
+      files.emplace_back(row.file);
+    }
+  }
+  return files;
+}
+
 // Builds the rows in order.
 template <class L>
 void buildNodes(L& layer, std::span<const NodeRow<L>> rows) {
+  preloadPictures(picturesOf(rows));
   for (const NodeRow<L>& row : rows) buildNode(layer, row);
 }
 

@@ -1,6 +1,7 @@
 #include "dressup_view.h"
 
 #include <string>
+#include <vector>
 
 #include "ChosenLook.h"
 #include "GameState.h"
@@ -213,8 +214,12 @@ void dressup_view::buildCharacter() {
 void dressup_view::buildWorn(Category c) {
   const CategoryRow& row = kCategories[c];
   Sprite* parent = row.parent == Parent::Face ? face : body;
+  std::vector<std::string> pictures;
+  for (int n = 1; n <= row.wornCount; ++n)
+    pictures.push_back(ScreenKit::numbered(row.wornPicture, n));
+  ScreenKit::preloadPictures(pictures);
   for (int n = 1; n <= row.wornCount; ++n) {
-    RefPtr<Sprite> sprite = Sprite::create(ScreenKit::numbered(row.wornPicture, n));
+    RefPtr<Sprite> sprite = Sprite::create(pictures[static_cast<std::size_t>(n - 1)]);
     sprite->setPosition(row.wornAtEach ? row.wornAtEach[n - 1] : row.wornAt);
     sprite->setTag(n);
     sprite->setScale(0.0f);

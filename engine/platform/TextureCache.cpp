@@ -1,8 +1,16 @@
 #include "platform/TextureCache.h"
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <set>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "core/Log.h"
 #include "platform/FileUtils.h"
@@ -18,7 +26,64 @@ std::size_t bytesOf(const Texture2D& texture) {
   return texture.image().pixels.size() * sizeof(std::uint32_t);
 }
 
+// Cores this process may run on (an affinity mask counts, unlike hardware_concurrency).
+unsigned availableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::thread::hardware_concurrency();
+}
+
+struct PreloadJob {
+  std::string name;
+  std::string path;
+  std::optional<Image> image;  // set only when the file reads and decodes
+};
+
+// Worker body: takes jobs by index until none are left; touches only its own job's slot.
+void decodeJobs(std::vector<PreloadJob>& jobs, std::atomic<std::size_t>& next) {
+  for (std::size_t i = next++; i < jobs.size(); i = next++) {
+    const auto bytes = FileUtils::readFile(jobs[i].path);
+    if (!bytes) continue;
+    Image image;
+    std::string reason;
+    if (PngDecoder::decode(*bytes, image, reason)) jobs[i].image = std::move(image);
+  }
+}
+
 }  // namespace
+
+unsigned TextureCache::decodeThreads() const {
+  const unsigned wanted = decodeThreads_ != 0 ? decodeThreads_ : availableCores();
+  return std::clamp(wanted, 1u, kMaxDecodeThreads);
+}
+
+void TextureCache::preload(std::span<const std::string> names) {
+  const unsigned threads = decodeThreads();
+  if (threads < 2) return;
+  std::vector<PreloadJob> jobs;
+  std::set<std::string> seen;
+  for (const std::string& name : names) {
+    if (name.empty() || textures_.count(name) != 0 || !seen.insert(name).second) continue;
+    // Missing files are left for addImage, which reports them.
+    std::string path = files_.fullPathForFilename(name);
+    if (!path.empty()) jobs.push_back({name, std::move(path), std::nullopt});
+  }
+  if (jobs.size() < 2) return;
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  const std::size_t extra = std::min<std::size_t>(threads, jobs.size()) - 1;
+  for (std::size_t i = 0; i < extra; ++i) {
+    workers.emplace_back(decodeJobs, std::ref(jobs), std::ref(next));
+  }
+  decodeJobs(jobs, next);
+  for (std::thread& worker : workers) worker.join();
+  for (PreloadJob& job : jobs) {
+    if (job.image) addImage(job.name, std::move(*job.image));
+  }
+}
 
 Texture2D* TextureCache::touch(Entry& entry) {
   entry.lastUse = ++uses_;

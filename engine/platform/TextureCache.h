@@ -5,6 +5,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/Ref.h"
 #include "core/Texture2D.h"
@@ -26,6 +27,16 @@ class TextureCache {
   // The cached texture for name, loaded from the asset directory on first use. Null after one
   // log line naming the file and the reason when it is missing or cannot be decoded.
   Texture2D* addImage(const std::string& name);
+  // Reads and decodes the named pictures not cached yet on a few worker threads and caches those
+  // that decode, in the order given, on the calling thread. The others are left alone, so that
+  // addImage reports them (log line, missing-file observer) when a node asks for them, as without
+  // the preload. Does nothing when one decode thread is all there is.
+  void preload(std::span<const std::string> names);
+  // Threads preload decodes on; 0 (the default) means one per available core, at most
+  // kMaxDecodeThreads. 1 keeps every load on the calling thread.
+  void setDecodeThreads(unsigned count) { decodeThreads_ = count; }
+  static constexpr unsigned kMaxDecodeThreads = 4;
+
   // Decodes PNG bytes (pictures embedded in particle files) and caches them under key.
   Texture2D* addImageFromMemory(const std::string& key, std::span<const std::uint8_t> bytes);
   // Caches an already decoded picture under key (replacing an earlier one).
@@ -48,10 +59,12 @@ class TextureCache {
     std::uint64_t lastUse = 0;
   };
   Texture2D* touch(Entry& entry);
+  unsigned decodeThreads() const;
 
   const FileUtils& files_;
   std::map<std::string, Entry> textures_;
   std::uint64_t uses_ = 0;
+  unsigned decodeThreads_ = 0;
 };
 
 }  // namespace engine

@@ -119,3 +119,76 @@ TEST_F(TextureCacheTest, PicturesSavedInTheWritableDirectoryLoadByFullPath) {
   writable.write("ImagePhoto1.png", twoByOnePng());
   EXPECT_NE(cache.addImage(files.writableDirectory() + "ImagePhoto1.png"), nullptr);
 }
+
+namespace {
+
+// Loads names one by one (after a preload of them all when threads > 1) and records what a
+// caller sees: the pictures' first pixels, the log lines and the missing-file reports.
+struct LoadRecord {
+  std::vector<std::uint32_t> firstPixels;  // 0 for a null texture
+  std::vector<std::string> logLines;
+  std::vector<std::string> missing;
+};
+
+}  // namespace
+
+class TextureCachePreloadTest : public TextureCacheTest {
+ protected:
+  TextureCachePreloadTest() {
+    RawPng blue;
+    blue.colorType = 2;
+    blue.rows = {0, 0, 255};
+    assets.write("blue.png", blue.bytes());
+  }
+  LoadRecord load(unsigned threads) {
+    const std::vector<std::string> names = {"Chinese(Simplified).png", "nothing here.png",
+                                            "broken.png", "blue.png", "Chinese(Simplified).png",
+                                            "gone too.png"};
+    TextureCache fresh(files);
+    fresh.setDecodeThreads(threads);
+    missing.clear();
+    LoadRecord record;
+    LogCapture logs;
+    fresh.preload(names);
+    for (const std::string& name : names) {
+      Texture2D* texture = fresh.addImage(name);
+      record.firstPixels.push_back(texture ? texture->image().at(0, 0) : 0u);
+    }
+    record.logLines = logs.lines();
+    record.missing = missing;
+    return record;
+  }
+};
+
+TEST_F(TextureCachePreloadTest, SeesTheSameAsLoadingOneByOne) {
+  const LoadRecord alone = load(1);
+  ASSERT_EQ(alone.logLines.size(), 3u);
+  EXPECT_EQ(alone.missing, (std::vector<std::string>{"nothing here.png", "gone too.png"}));
+  for (unsigned threads : {2u, 4u}) {
+    const LoadRecord together = load(threads);
+    EXPECT_EQ(together.firstPixels, alone.firstPixels) << threads;
+    EXPECT_EQ(together.logLines, alone.logLines) << threads;
+    EXPECT_EQ(together.missing, alone.missing) << threads;
+  }
+}
+
+TEST_F(TextureCachePreloadTest, CachesWhatDecodesAndReportsNothingItself) {
+  cache.setDecodeThreads(3);
+  LogCapture logs;
+  const std::vector<std::string> names = {"broken.png", "blue.png", "nothing here.png",
+                                          "Chinese(Simplified).png"};
+  cache.preload(names);
+  EXPECT_TRUE(logs.lines().empty());
+  EXPECT_TRUE(missing.empty());
+  EXPECT_EQ(cache.size(), 2u);
+  ASSERT_NE(cache.textureForKey("blue.png"), nullptr);
+  EXPECT_EQ(cache.textureForKey("blue.png")->image().at(0, 0), Image::argb(255, 0, 0, 255));
+  EXPECT_EQ(cache.textureForKey("broken.png"), nullptr);
+}
+
+TEST_F(TextureCachePreloadTest, OneThreadLeavesEveryLoadToAddImage) {
+  cache.setDecodeThreads(1);
+  const std::vector<std::string> names = {"blue.png", "Chinese(Simplified).png"};
+  cache.preload(names);
+  EXPECT_EQ(cache.size(), 0u);
+}
