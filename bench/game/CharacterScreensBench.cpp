@@ -23,30 +23,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A quiet engine context with a scratch writable directory, the layer squeezed as on a phone.
-struct CharacterBench {
-  std::string writable;
-  std::unique_ptr<engine::EngineContext> context;
+// Makeup and dress-up on a quiet engine context, the layer squeezed as on a phone.
+struct CharacterBench : QuietContext {
+  CharacterBench() : QuietContext("character") { ScaleingRatio = 0.85f; }
+  ~CharacterBench() { resetGameState(); }
 
-  CharacterBench() {
-    writable = (std::filesystem::temp_directory_path() / "vellamoor-bench-character").string();
-    std::filesystem::create_directories(writable);
-    engine::EngineContext::Options options;
-    options.assetDirectory = VELLAMOOR_ASSET_DIR;
-    options.writableDirectory = writable;
-    context = std::make_unique<engine::EngineContext>(std::move(options));
-    context->log().setSink([](const std::string&, const std::string&) {});
-    resetGameState();
-    ScaleingRatio = 0.85f;
-  }
-  ~CharacterBench() {
-    context->director().end();
-    context.reset();
-    resetGameState();
-    std::filesystem::remove_all(writable);
-  }
-
-  engine::Director& director() { return context->director(); }
   void frames(int count) {
     for (int i = 0; i < count; ++i) director().mainLoop(kFrame);
   }

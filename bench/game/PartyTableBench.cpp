@@ -10,6 +10,7 @@
 
 #include "GameState.h"
 #include "KIDS_EATVIEW.h"
+#include "QuietContext.h"
 #include "render/SceneRenderer.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
@@ -21,28 +22,10 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerHandful = 60;  // the serving, its reaction and the quiet praise's 0.3 s
 
-// A quiet engine context with a scratch writable directory.
-struct PartyBench {
-  std::string writable;
-  std::unique_ptr<engine::EngineContext> context;
+// The party table on a quiet engine context.
+struct PartyBench : QuietContext {
+  PartyBench() : QuietContext("party") {}
 
-  PartyBench() {
-    writable = (std::filesystem::temp_directory_path() / "vellamoor-bench-party").string();
-    std::filesystem::create_directories(writable);
-    engine::EngineContext::Options options;
-    options.assetDirectory = VELLAMOOR_ASSET_DIR;
-    options.writableDirectory = writable;
-    context = std::make_unique<engine::EngineContext>(std::move(options));
-    context->log().setSink([](const std::string&, const std::string&) {});
-    resetGameState();
-  }
-  ~PartyBench() {
-    context->director().end();
-    context.reset();
-    std::filesystem::remove_all(writable);
-  }
-
-  engine::Director& director() { return context->director(); }
   void frames(int count) {
     for (int i = 0; i < count; ++i) director().mainLoop(kFrame);
   }

@@ -24,30 +24,10 @@ namespace {
 using Spa = Phase2_SpaView;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A quiet engine context with a scratch writable directory, and a finger.
-struct SpaBench {
-  std::string writable;
-  std::unique_ptr<engine::EngineContext> context;
+// The spa on a quiet engine context, squeezed as on a phone.
+struct SpaBench : QuietContext {
+  SpaBench() : QuietContext("spa") { ScaleingRatio = 0.85f; }
 
-  SpaBench() {
-    writable = (std::filesystem::temp_directory_path() / "vellamoor-bench-spa").string();
-    std::filesystem::create_directories(writable);
-    engine::EngineContext::Options options;
-    options.assetDirectory = VELLAMOOR_ASSET_DIR;
-    options.writableDirectory = writable;
-    context = std::make_unique<engine::EngineContext>(std::move(options));
-    context->log().setSink([](const std::string&, const std::string&) {});
-    resetGameState();
-    ScaleingRatio = 0.85f;
-  }
-  ~SpaBench() {
-    context->director().end();
-    context.reset();
-    std::filesystem::remove_all(writable);
-    resetGameState();
-  }
-
-  engine::Director& director() { return context->director(); }
   void frames(int count) {
     for (int i = 0; i < count; ++i) director().mainLoop(kFrame);
   }
