@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
@@ -62,6 +64,15 @@ std::string nailImage(int shape, int finger) {
   return ScreenKit::numbered("nailShap%d_fingar%d.png", shape, finger);
 }
 
+std::string maskImage(int shape) { return ScreenKit::numbered("bigNail%d.png", shape); }
+
+bool anySavedNail() {
+  for (int finger = 1; finger <= NailArtView::kFingers; ++finger) {
+    if (NailPhotos::exists(finger)) return true;
+  }
+  return false;
+}
+
 RefPtr<engine::ActionInterval> markPulse() {
   const float s = ScreenKit::baseScale();
   return engine::RepeatForever::create(engine::Sequence::create(
@@ -84,8 +95,9 @@ bool NailArtView::init() {
   static constexpr SoundStep kOpeningLine[] = {{kOpeningDelay, kOpening, kOpeningSeconds}};
   runAction(soundSequence(kOpeningLine));
   scheduleOnce(&NailArtView::startOtherVocal, kPromptsReady);
-  buildHand();
-  restoreDecoratedNails();
+  const bool saved = anySavedNail();
+  buildHand(saved);
+  if (saved) restoreDecoratedNails();
   // clang-format off
   static const Row kPanels[] = {
       {&NailArtView::sidePanel,       "nailArt_Side Penal.png", {885, 417}, Scale::Screen, 1},
@@ -97,13 +109,21 @@ bool NailArtView::init() {
   };
   // clang-format on
   ScreenKit::buildNodes(*this, kPanels);
-  buildColumns();
+  // Only the backgrounds' column shows at first: the other two are made when first shown.
+  buildColumn(0);
   hideAllScroll();
   showColumn(0, true);
   return true;
 }
 
-void NailArtView::buildHand() {
+void NailArtView::buildHand(bool withMask) {
+  std::vector<std::string> pictures{backgroundImage(bg_var), handImage(hand_var),
+                                    "Indication2.png"};
+  for (int finger = 1; finger <= kFingers; ++finger) {
+    pictures.push_back(nailImage(nailShap_var, finger));
+  }
+  if (withMask) pictures.push_back(maskImage(nailShap_var));
+  ScreenKit::preloadPictures(pictures);
   static const Row kBackground{&NailArtView::background, nullptr, {512, 384}, Scale::Screen, 1};
   static const Row kHand{&NailArtView::hand, nullptr, {369, 224}, Scale::Screen, 1};
   ScreenKit::buildNode(*this, kBackground, backgroundImage(bg_var));
@@ -124,7 +144,7 @@ void NailArtView::buildHand() {
 }
 
 void NailArtView::restoreDecoratedNails() {
-  RefPtr<Sprite> mask = Sprite::create(ScreenKit::numbered("bigNail%d.png", nailShap_var));
+  RefPtr<Sprite> mask = Sprite::create(maskImage(nailShap_var));
   mask->setPosition(kMaskX * POSX() + kMaskDx, kMaskY * POSY());
   ScreenKit::setBaseScale(mask.get());
   for (int finger = 1; finger <= kFingers; ++finger) {
@@ -194,18 +214,23 @@ constexpr ColumnLook kColumns[3] = {{"thumb_Background%d.png", 615.0f, 100.0f, 5
                                     {"thumb_handColor%d.png", 597.0f, 120.0f, 4},
                                     {"thumb_nailShap%d.png", 610.0f, 100.0f, 5}};
 
-}  // namespace
-
-void NailArtView::buildColumns() {
-  for (int column = 0; column < 3; ++column) buildColumn(column);
+std::size_t firstMenu(int column) {
+  std::size_t first = 0;
+  for (int c = 0; c < column; ++c) first += std::size_t(kColumns[c].count);
+  return first;
 }
+
+}  // namespace
 
 void NailArtView::buildColumn(int column) {
   static void (NailArtView::*const kMethods[3])(engine::MenuItem*) = {
       &NailArtView::BgMethods, &NailArtView::HandColorMethods, &NailArtView::NailShapMethods};
+  if (menus.at(firstMenu(column))) return;
   const ColumnLook& look = kColumns[column];
-  std::size_t menu = 0;
-  for (int c = 0; c < column; ++c) menu += std::size_t(kColumns[c].count);
+  std::vector<std::string> pictures;
+  for (int n = 1; n <= look.count; ++n) pictures.push_back(ScreenKit::numbered(look.image, n));
+  ScreenKit::preloadPictures(pictures);
+  std::size_t menu = firstMenu(column);
   for (int n = 1; n <= look.count; ++n, ++menu) {
     const Row menuRow{{&NailArtView::menus, menu},
                       nullptr,
@@ -226,17 +251,19 @@ void NailArtView::buildColumn(int column) {
                       {&NailArtView::menus, menu},
                       ScreenKit::kKeepAnchor,
                       n};
-    auto* item = static_cast<engine::MenuItemImage*>(
-        ScreenKit::buildNode(*this, itemRow, ScreenKit::numbered(look.image, n)));
+    auto* item =
+        static_cast<engine::MenuItemImage*>(ScreenKit::buildNode(*this, itemRow, pictures[i]));
     const auto method = kMethods[column];
     item->setCallback([this, method](engine::MenuItem* picked) { (this->*method)(picked); });
   }
+  showColumn(column, false);
 }
 
 void NailArtView::showColumn(int column, bool shown) {
-  std::size_t first = 0;
-  for (int c = 0; c < column; ++c) first += std::size_t(kColumns[c].count);
+  if (shown) buildColumn(column);
+  const std::size_t first = firstMenu(column);
   for (std::size_t m = first; m < first + std::size_t(kColumns[column].count); ++m) {
+    if (!menus[m]) continue;  // not made yet
     menus[m]->setEnabled(shown);
     for (const auto& item : menus[m]->getChildren()) item->setVisible(shown);
   }

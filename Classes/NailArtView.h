@@ -48,9 +48,19 @@ class NailArtView : public Screen<NailArtView> {
   engine::Sprite* getDecoratedNail(int finger) const { return decoratedNails.at(finger - 1); }
   engine::Sprite* getFingerMark(int finger) const { return fingerMarks.at(finger - 1); }
   engine::Sprite* getMainButton(int n) const { return mainButtons.at(n - 1); }
-  engine::MenuItemImage* getBackgroundItem(int n) const { return backgroundItems.at(n - 1); }
-  engine::MenuItemImage* getHandColorItem(int n) const { return handColorItems.at(n - 1); }
-  engine::MenuItemImage* getShapeItem(int n) const { return shapeItems.at(n - 1); }
+  // Item n of a column; a column not shown yet gets its items first.
+  engine::MenuItemImage* getBackgroundItem(int n) {
+    buildColumn(0);
+    return backgroundItems.at(n - 1);
+  }
+  engine::MenuItemImage* getHandColorItem(int n) {
+    buildColumn(1);
+    return handColorItems.at(n - 1);
+  }
+  engine::MenuItemImage* getShapeItem(int n) {
+    buildColumn(2);
+    return shapeItems.at(n - 1);
+  }
   ParticleNode* getItemParticle() const { return itemParticle; }
   bool isVoiceBusy() const { return voiceBusy; }
   bool isVoiceReady() const { return voiceReady; }
@@ -62,9 +72,9 @@ class NailArtView : public Screen<NailArtView> {
   using Row = ScreenKit::NodeRow<NailArtView>;
   NailArtView() = default;
   bool init();
-  void buildHand();
+  // The mask's picture is loaded with the hand's when saved nails will be cut with it.
+  void buildHand(bool withMask);
   void restoreDecoratedNails();
-  void buildColumns();
   void buildColumn(int column);
   void showColumn(int column, bool shown);
   void speak(const char* prompt, float seconds);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "GameState.h"
 #include "GoogleAnalytics.h"
@@ -215,20 +217,36 @@ void NailArtView_Fingar::buildItemPanels() {
     panel->setPosition(ScreenKit::design(640, 195));
     addChild(panel, kItemPanelZ);
     itemPanels[tool] = panel.get();
-    const ItemMethod method = kToolTable[tool].method;
-    for (int n = 1; n <= kItems; ++n) {
-      const std::string image = ScreenKit::numbered(kToolTable[tool].itemImage, n);
-      RefPtr<engine::MenuItemImage> item = engine::MenuItemImage::create(
-          image, image, [this, method](engine::MenuItem* picked) { (this->*method)(picked); });
-      item->setTag(n);
-      ScreenKit::setBaseScale(item.get());
-      item->setPosition(0, 0);
-      RefPtr<MenuTouchDown> menu = MenuTouchDown::create(item);
-      menu->setPosition(ScreenKit::design(70, 1200.0f - 115.0f * float(n)));
-      panel->getContainer()->addChild(menu);
-      panelItems[tool][n - 1] = item.get();
-    }
   }
+  // The other panels are hidden until their tool button is pressed: their pictures wait.
+  fillPanel(kPolish);
+}
+
+void NailArtView_Fingar::fillPanel(int tool) {
+  if (panelItems.at(std::size_t(tool)).front()) return;
+  std::vector<std::string> images;
+  for (int n = 1; n <= kItems; ++n) {
+    images.push_back(ScreenKit::numbered(kToolTable[tool].itemImage, n));
+  }
+  ScreenKit::preloadPictures(images);
+  const ItemMethod method = kToolTable[tool].method;
+  for (int n = 1; n <= kItems; ++n) {
+    const std::string& image = images[std::size_t(n - 1)];
+    RefPtr<engine::MenuItemImage> item = engine::MenuItemImage::create(
+        image, image, [this, method](engine::MenuItem* picked) { (this->*method)(picked); });
+    item->setTag(n);
+    ScreenKit::setBaseScale(item.get());
+    item->setPosition(0, 0);
+    RefPtr<MenuTouchDown> menu = MenuTouchDown::create(item);
+    menu->setPosition(ScreenKit::design(70, 1200.0f - 115.0f * float(n)));
+    itemPanels[tool]->getContainer()->addChild(menu);
+    panelItems[tool][n - 1] = item.get();
+  }
+}
+
+engine::MenuItemImage* NailArtView_Fingar::getPanelItem(int tool, int n) {
+  fillPanel(tool);
+  return panelItems.at(tool).at(n - 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,6 +257,7 @@ void NailArtView_Fingar::hideAllScroll() {
 }
 
 void NailArtView_Fingar::showPanel(int tool) {
+  fillPanel(tool);
   itemPanels[tool]->setContentOffset({0, 0});
   itemPanels[tool]->setVisible(true);
 }

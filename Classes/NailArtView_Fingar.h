@@ -72,9 +72,8 @@ class NailArtView_Fingar : public Screen<NailArtView_Fingar> {
     return mainButtons.at(tag - kFirstToolTag);
   }
   engine::ScrollView* getItemPanel(int tool) const { return itemPanels.at(tool); }
-  engine::MenuItemImage* getPanelItem(int tool, int n) const {
-    return panelItems.at(tool).at(n - 1);
-  }
+  // Item n of a tool's panel; a panel not shown yet gets its items first.
+  engine::MenuItemImage* getPanelItem(int tool, int n);
   // The stickers still on the nail, in tag order.
   std::vector<ZorGestureSprite*> stickers() const;
   int getStickerCount() const { return stickerCount; }
@@ -102,6 +101,7 @@ class NailArtView_Fingar : public Screen<NailArtView_Fingar> {
   void buildFinishButtons();
   void buildToolButtons();
   void buildItemPanels();
+  void fillPanel(int tool);
   void showPanel(int tool);
   void slideItemsIn(int tool);
   void paint(engine::Vec2 from, engine::Vec2 to);

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 
 namespace engine {
@@ -37,16 +38,31 @@ std::uint8_t unpremultiply(std::uint8_t channel, std::uint8_t alpha) {
   return static_cast<std::uint8_t>(value > 255 ? 255 : value);
 }
 
+// unpremultiply for every alpha and channel: three divisions a pixel cost more than the
+// compression of a whole screen.
+using StraightTable = std::array<std::array<std::uint8_t, 256>, 256>;
+const StraightTable& straightTable() {
+  static const StraightTable table = [] {
+    StraightTable t{};
+    for (unsigned a = 0; a < 256; ++a) {
+      for (unsigned c = 0; c < 256; ++c) t[a][c] = unpremultiply(std::uint8_t(c), std::uint8_t(a));
+    }
+    return t;
+  }();
+  return table;
+}
+
 void straightRow(const Image& image, int y, std::vector<std::uint8_t>& row) {
+  const StraightTable& table = straightTable();
+  const std::uint32_t* pixel = &image.pixels[static_cast<std::size_t>(y) * image.width];
   std::uint8_t* p = row.data();
-  for (int x = 0; x < image.width; ++x) {
-    const std::uint32_t pixel = image.at(x, y);
-    const std::uint8_t a = Image::alphaOf(pixel);
-    p[0] = unpremultiply(Image::redOf(pixel), a);
-    p[1] = unpremultiply(Image::greenOf(pixel), a);
-    p[2] = unpremultiply(Image::blueOf(pixel), a);
+  for (int x = 0; x < image.width; ++x, p += 4) {
+    const std::uint8_t a = Image::alphaOf(pixel[x]);
+    const std::array<std::uint8_t, 256>& divide = table[a];
+    p[0] = divide[Image::redOf(pixel[x])];
+    p[1] = divide[Image::greenOf(pixel[x])];
+    p[2] = divide[Image::blueOf(pixel[x])];
     p[3] = a;
-    p += 4;
   }
 }
 

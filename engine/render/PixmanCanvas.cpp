@@ -362,6 +362,14 @@ bool PixmanCanvas::drawOwn(Rasterizer& rasterizer, const Image& image, const Pix
 }
 
 pixman_image_t* PixmanCanvas::bakeColor(const Image& image, const PixelBox& src, Color4B color) {
+  // A tinted brush stamped along a stroke bakes the same pixels again and again.
+  const ScaledPictureCache::Key key = ScaledPictureCache::keyFor(
+      image, src, {}, Image::argb(color.a, color.r, color.g, color.b), {});
+  if (key == bakedKey_ && baked_.size() == std::size_t(src.width) * src.height) {
+    return pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, src.width, src.height, baked_.data(),
+                                             src.width * 4);
+  }
+  bakedKey_ = key;
   baked_.resize(std::size_t(src.width) * src.height);
   // Vertex colour as a premultiplied-alpha pipeline uses it: (r·a, g·a, b·a, a).
   const unsigned fa = color.a * 255u;

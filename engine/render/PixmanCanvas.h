@@ -109,6 +109,7 @@ class PixmanCanvas : public Canvas {
   ScaledQuadRasterizer scaled_;
   ScaledPictureCache scaledPictures_;
   std::vector<std::uint32_t> baked_, temp_, coverage_;
+  ScaledPictureCache::Key bakedKey_;  // what baked_ holds
 };
 
 }  // namespace engine

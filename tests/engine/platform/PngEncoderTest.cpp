@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/PngDecoder.h"
 #include "platform/PngEncoder.h"
 
@@ -49,4 +51,21 @@ TEST(PngEncoder, EverySettingRoundTripsAndHarderWorkIsSmaller) {
     EXPECT_EQ(decoded.pixels, image.pixels);
   }
   EXPECT_GT(stored, 64u * 64u * 4u);
+}
+
+// Every premultiplied colour a picture can hold (channel at most alpha) comes back as it was.
+TEST(PngEncoder, EveryAlphaAndChannelRoundTrips) {
+  Image image{256, 256, std::vector<std::uint32_t>(256 * 256)};
+  for (int a = 0; a < 256; ++a) {
+    for (int c = 0; c < 256; ++c) {
+      const int v = std::min(c, a);
+      image.at(c, a) = Image::argb(a, v, a - v, v / 2);
+    }
+  }
+  std::vector<std::uint8_t> bytes;
+  std::string reason;
+  ASSERT_TRUE(PngEncoder::encode(image, bytes, reason, {1, false})) << reason;
+  Image decoded;
+  ASSERT_TRUE(PngDecoder::decode(bytes, decoded, reason)) << reason;
+  EXPECT_EQ(decoded.pixels, image.pixels);
 }

@@ -263,6 +263,26 @@ TEST(PixmanCanvas, TintMultipliesColourAndOpacityFades) {
   EXPECT_EQ(s.at(2, 0), argb(128, mul255(128, 128), 128, 0));
 }
 
+// A tinted picture drawn again is baked once; changed pixels or another tint bake afresh.
+TEST(PixmanCanvas, TintedStampsFollowThePictureAndTheTint) {
+  Surface s(4);
+  Image sprite = filledImage(1, 1, argb(255, 255, 255, 255));
+  const auto stamp = [&](float x, float y, Color4B tint) {
+    s.canvas.drawImage(sprite, whole(sprite), AffineTransform::translation(x, y), tint,
+                       BlendFunc::alphaPremultiplied());
+  };
+  stamp(0, 3, {255, 0, 0, 255});
+  stamp(1, 3, {255, 0, 0, 255});
+  stamp(2, 3, {0, 0, 255, 255});
+  sprite.pixels[0] = argb(128, 128, 128, 128);
+  sprite.pixelsChanged();
+  stamp(3, 3, {0, 0, 255, 255});
+  EXPECT_EQ(s.at(0, 0), argb(255, 255, 0, 0));
+  EXPECT_EQ(s.at(1, 0), argb(255, 255, 0, 0));
+  EXPECT_EQ(s.at(2, 0), argb(255, 0, 0, 255));
+  EXPECT_EQ(s.at(3, 0), argb(128, 0, 0, 128));
+}
+
 struct TintCase {
   const char* name;
   BlendFunc blend;
