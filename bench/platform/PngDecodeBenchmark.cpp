@@ -127,6 +127,22 @@ void BM_DecodeFastPremultiplied(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeFastPremultiplied)->Unit(benchmark::kMillisecond);
 
+// A quarter of the picture's rows, at the top (0) or the bottom (1), as saved nail pictures are
+// read: libpng stops after the rectangle's last row.
+void BM_DecodeRegionLibpng(benchmark::State& state) {
+  const auto& bytes = pictureBytes();
+  const int top = state.range(0) == 0 ? 0 : 768 - 192;
+  for (auto _ : state) {
+    Image image;
+    std::string reason;
+    if (!engine::PngDecoder::decodeRegion(bytes, 0, top, 1024, 192, image, reason)) {
+      state.SkipWithError(reason.c_str());
+    }
+    benchmark::DoNotOptimize(image.pixels.data());
+  }
+}
+BENCHMARK(BM_DecodeRegionLibpng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // libspng to straight RGBA8; with fromStraightRgba it makes the same Image as our decoder.
 bool decodeSpng(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
   spng_ctx* ctx = spng_ctx_new(0);
