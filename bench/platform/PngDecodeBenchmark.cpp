@@ -1,11 +1,14 @@
-// Decoding a full-screen 1024 × 768 picture with alpha: our libpng decoder next to libspng.
+// Decoding a full-screen 1024 × 768 picture with alpha: our libpng decoder next to libspng; and
+// the game's own pictures through the fast path and through libpng.
 #include <benchmark/benchmark.h>
 #include <spng.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
+#include "platform/FileUtils.h"
 #include "platform/PngDecoder.h"
 #include "platform/PngEncoder.h"
 
@@ -103,12 +106,42 @@ void BM_DecodeLibpngPremultiplied(benchmark::State& state) {
   for (auto _ : state) {
     Image image;
     std::string reason;
-    if (!engine::PngDecoder::decode(bytes, image, reason)) state.SkipWithError(reason.c_str());
+    if (!engine::PngDecoder::decodeLibpng(bytes, image, reason))
+      state.SkipWithError(reason.c_str());
     benchmark::DoNotOptimize(image.pixels.data());
   }
   setCounters(state);
 }
 BENCHMARK(BM_DecodeLibpngPremultiplied)->Unit(benchmark::kMillisecond);
+
+// The same picture through the decoder's front door: the fast path where the build has it.
+void BM_DecodeFastPremultiplied(benchmark::State& state) {
+  const auto& bytes = pictureBytes();
+  for (auto _ : state) {
+    Image image;
+    std::string reason;
+    if (!engine::PngDecoder::decode(bytes, image, reason)) state.SkipWithError(reason.c_str());
+    benchmark::DoNotOptimize(image.pixels.data());
+  }
+  setCounters(state);
+}
+BENCHMARK(BM_DecodeFastPremultiplied)->Unit(benchmark::kMillisecond);
+
+// A quarter of the picture's rows, at the top (0) or the bottom (1), as saved nail pictures are
+// read: libpng stops after the rectangle's last row.
+void BM_DecodeRegionLibpng(benchmark::State& state) {
+  const auto& bytes = pictureBytes();
+  const int top = state.range(0) == 0 ? 0 : 768 - 192;
+  for (auto _ : state) {
+    Image image;
+    std::string reason;
+    if (!engine::PngDecoder::decodeRegion(bytes, 0, top, 1024, 192, image, reason)) {
+      state.SkipWithError(reason.c_str());
+    }
+    benchmark::DoNotOptimize(image.pixels.data());
+  }
+}
+BENCHMARK(BM_DecodeRegionLibpng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // libspng to straight RGBA8; with fromStraightRgba it makes the same Image as our decoder.
 bool decodeSpng(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
@@ -162,5 +195,51 @@ void BM_PremultiplyOnly(benchmark::State& state) {
   setCounters(state);
 }
 BENCHMARK(BM_PremultiplyOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Every picture of the generated asset folder, read once.
+const std::vector<std::vector<std::uint8_t>>& gamePictures() {
+  static const std::vector<std::vector<std::uint8_t>> pictures = [] {
+    std::vector<std::vector<std::uint8_t>> out;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(VELLAMOOR_ASSET_DIR, error), end; !error && it != end;
+         it.increment(error)) {
+      if (it->path().extension() != ".png") continue;
+      if (auto bytes = engine::FileUtils::readFile(it->path().string())) {
+        out.push_back(std::move(*bytes));
+      }
+    }
+    return out;
+  }();
+  return pictures;
+}
+
+template <bool (*Decode)(std::span<const std::uint8_t>, Image&, std::string&)>
+void BM_DecodeGamePictures(benchmark::State& state) {
+  const auto& pictures = gamePictures();
+  if (pictures.empty()) state.SkipWithError("no generated assets (build target assets)");
+  std::int64_t pixels = 0;
+  for (auto _ : state) {
+    for (const auto& bytes : pictures) {
+      Image image;
+      std::string reason;
+      if (!Decode(bytes, image, reason)) state.SkipWithError(reason.c_str());
+      pixels += static_cast<std::int64_t>(image.pixels.size());
+      benchmark::DoNotOptimize(image.pixels.data());
+    }
+  }
+  state.SetBytesProcessed(pixels * 4);
+  state.counters["pictures"] = static_cast<double>(pictures.size());
+}
+BENCHMARK(BM_DecodeGamePictures<engine::PngDecoder::decode>)
+    ->Name("BM_DecodeGamePicturesFast")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeGamePictures<engine::PngDecoder::decodeLibpng>)
+    ->Name("BM_DecodeGamePicturesLibpng")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

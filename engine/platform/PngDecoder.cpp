@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "core/Assert.h"
+#include "platform/PngRowConverter.h"
+#if VELLAMOOR_FAST_PNG
+#include "platform/PngFastDecoder.h"
+#endif
 
 namespace engine {
 
@@ -65,8 +69,6 @@ struct Region {
   bool whole() const { return width <= 0 || height <= 0; }
 };
 
-void straightToPremultiplied(const std::uint8_t* src, std::uint32_t* dst, std::size_t count);
-
 // Reads rows from the top down to the region's last one, keeping the region's part of each
 // (straight RGBA, converted later); the rest of the file is never read.
 void readRegion(png_structp png, DecodeState& state, const Region& region, png_uint_32 width,
@@ -84,8 +86,8 @@ void readRegion(png_structp png, DecodeState& state, const Region& region, png_u
     if (y < region.y || to <= from) continue;
     std::uint32_t* out = state.image.pixels.data() +
                          static_cast<std::size_t>(y - region.y) * region.width + (from - region.x);
-    straightToPremultiplied(row.data() + static_cast<std::size_t>(from) * 4, out,
-                            static_cast<std::size_t>(to - from));
+    PngRowConverter::premultiply(row.data() + static_cast<std::size_t>(from) * 4, out,
+                                 static_cast<std::size_t>(to - from));
   }
 }
 
@@ -131,30 +133,6 @@ bool runDecode(png_structp png, png_infop info, DecodeState& state, const Region
   png_read_image(png, state.rows.data());
   png_read_end(png, nullptr);
   return true;
-}
-
-// src may be the bytes of dst itself: each pixel is read before its word is written, so no
-// iteration depends on another and the loop vectorises. a · c / 255 rounded, exact for all a, c.
-#if defined(__GNUC__) && !defined(__clang__)
-#define VECTORISE __attribute__((optimize("tree-vectorize")))
-#define NO_LOOP_DEPENDENCY _Pragma("GCC ivdep")
-#else  // clang vectorises at -O2 already
-#define VECTORISE
-#define NO_LOOP_DEPENDENCY _Pragma("clang loop vectorize(assume_safety)")
-#endif
-VECTORISE void straightToPremultiplied(const std::uint8_t* src, std::uint32_t* dst,
-                                       std::size_t count) {
-  NO_LOOP_DEPENDENCY
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t a = src[4 * i + 3];
-    std::uint32_t r = src[4 * i] * a + 0x80;
-    std::uint32_t g = src[4 * i + 1] * a + 0x80;
-    std::uint32_t b = src[4 * i + 2] * a + 0x80;
-    r = ((r >> 8) + r) >> 8;
-    g = ((g >> 8) + g) >> 8;
-    b = ((b >> 8) + b) >> 8;
-    dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
-  }
 }
 
 }  // namespace
@@ -204,8 +182,8 @@ bool decodeWith(std::span<const std::uint8_t> bytes, const Region& region, Image
   }
   out = std::move(state.image);
   if (state.regionDone) return true;
-  straightToPremultiplied(reinterpret_cast<const std::uint8_t*>(out.pixels.data()),
-                          out.pixels.data(), out.pixels.size());
+  PngRowConverter::premultiply(reinterpret_cast<const std::uint8_t*>(out.pixels.data()),
+                               out.pixels.data(), out.pixels.size());
   if (!region.whole()) out = cut(out, region);
   return true;
 }
@@ -213,6 +191,21 @@ bool decodeWith(std::span<const std::uint8_t> bytes, const Region& region, Image
 }  // namespace
 
 bool PngDecoder::decode(std::span<const std::uint8_t> bytes, Image& out, std::string& reason) {
+#if VELLAMOOR_FAST_PNG
+  switch (PngFastDecoder::decode(bytes, out, reason)) {
+    case PngFastDecoder::Verdict::Decoded:
+      return true;
+    case PngFastDecoder::Verdict::Refused:
+      return false;
+    case PngFastDecoder::Verdict::Unusual:
+      break;
+  }
+#endif
+  return decodeLibpng(bytes, out, reason);
+}
+
+bool PngDecoder::decodeLibpng(std::span<const std::uint8_t> bytes, Image& out,
+                              std::string& reason) {
   return decodeWith(bytes, Region{}, out, reason);
 }
 
@@ -237,7 +230,7 @@ void PngDecoder::fromStraightRgba(std::span<const std::uint8_t> rgba, int width,
   out.width = width;
   out.height = height;
   out.pixels.resize(count);
-  straightToPremultiplied(rgba.data(), out.pixels.data(), count);
+  PngRowConverter::premultiply(rgba.data(), out.pixels.data(), count);
 }
 
 }  // namespace engine

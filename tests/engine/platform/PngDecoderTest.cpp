@@ -3,6 +3,7 @@
 #include "PlatformFixtures.h"
 #include "platform/PngDecoder.h"
 #include "platform/PngEncoder.h"
+#include "platform/PngRowConverter.h"
 
 using engine::Image;
 using engine::PngDecoder;
@@ -171,4 +172,23 @@ TEST(PngDecoder, RegionsKeepTheirPixelsAndAreClearOutsideThePicture) {
   const std::vector<std::uint8_t> cutShort(bytes.begin(), bytes.begin() + 40);
   EXPECT_FALSE(PngDecoder::decodeRegion(cutShort, 0, 0, 7, 9, part, reason));
   EXPECT_TRUE(part.empty());
+}
+
+// Every alpha with every colour value, at an odd count so the last pixels take the plain loop.
+TEST(PngRowConverter, PremultipliesEveryPairExactly) {
+  std::vector<std::uint8_t> rgba;
+  for (int a = 0; a < 256; ++a) {
+    for (int c = 0; c < 256; ++c)
+      rgba.insert(rgba.end(), {std::uint8_t(c), 7, std::uint8_t(255 - c), std::uint8_t(a)});
+  }
+  rgba.insert(rgba.end(), {200, 100, 50, 128});
+  const std::size_t count = rgba.size() / 4;
+  std::vector<std::uint32_t> out(count);
+  engine::PngRowConverter::premultiply(rgba.data(), out.data(), count);
+  auto exact = [](int c, int a) { return std::uint8_t((c * a * 2 + 255) / 510); };
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = rgba.data() + 4 * i;
+    ASSERT_EQ(out[i], Image::argb(p[3], exact(p[0], p[3]), exact(p[1], p[3]), exact(p[2], p[3])))
+        << i;
+  }
 }
