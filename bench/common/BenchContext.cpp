@@ -1,5 +1,7 @@
 #include "BenchContext.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "core/Log.h"
@@ -11,8 +13,13 @@ void quiet(const std::string&, const std::string&) {}
 
 }  // namespace
 
-BenchContext::BenchContext(const std::string& name)
-    : writable_((std::filesystem::temp_directory_path() / ("vellamoor-bench-" + name)).string()) {
+std::string BenchContext::scratchDirectory(const std::string& name) {
+  // The process id keeps benchmarks run side by side out of each other's files.
+  const std::string leaf = "vellamoor-bench-" + name + "-" + std::to_string(getpid());
+  return (std::filesystem::temp_directory_path() / leaf).string();
+}
+
+BenchContext::BenchContext(const std::string& name) : writable_(scratchDirectory(name)) {
   std::filesystem::create_directories(writable_);
   EngineContext::Options options;
   options.assetDirectory = VELLAMOOR_ASSET_DIR;

@@ -12,7 +12,7 @@ namespace engine::bench {
 // assets and a scratch writable directory of its own, removed at the end.
 class BenchContext {
  public:
-  // The writable directory is "vellamoor-bench-<name>" in the temporary folder.
+  // The writable directory is scratchDirectory(name).
   explicit BenchContext(const std::string& name);
   ~BenchContext();
   BenchContext(const BenchContext&) = delete;
@@ -24,6 +24,8 @@ class BenchContext {
   // The process log (written where no engine context is current) goes nowhere, for benchmarks
   // of code that runs without one.
   static void quietProcessLog();
+  // "vellamoor-bench-<name>-<process id>" in the temporary folder.
+  static std::string scratchDirectory(const std::string& name);
 
  private:
   std::string writable_;

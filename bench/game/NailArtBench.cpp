@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchContext.h"
 #include "GameState.h"
 #include "NailArtView.h"
 #include "NailArtView_Fingar.h"
@@ -34,7 +35,7 @@ struct NailBench {
   std::unique_ptr<engine::EngineContext> context;
 
   NailBench() {
-    writable = (std::filesystem::temp_directory_path() / "vellamoor-bench-nails").string();
+    writable = engine::bench::BenchContext::scratchDirectory("nails");
     std::filesystem::remove_all(writable);
     std::filesystem::create_directories(writable);
     engine::EngineContext::Options options;
