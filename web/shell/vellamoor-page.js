@@ -17,7 +17,7 @@
   // the saved files read, the module running (package unpacked), the first frame on the canvas,
   // the main screen's first frame; startMs is the game's launch itself.
   const state = { ready: false, assetsMs: 0, scriptMs: 0, savedMs: 0, runtimeMs: 0, startMs: 0,
-                  firstFrameMs: 0, mainScreenMs: 0, log: [], touches: [0, 0, 0, 0], mostFingers: 0 };
+                  firstFrameMs: 0, mainScreenMs: 0, unpackMs: 0, log: [], touches: [0, 0, 0, 0], mostFingers: 0 };
 
   // ---- loading -------------------------------------------------------------------------------
   // The module's code and the asset package are fetched side by side as soon as the page runs,
@@ -237,6 +237,30 @@
     else requestAnimationFrame(loop);
   }
 
+  // The package's thousand files go straight into their folders in memory, owning their bytes
+  // as the loader asks: the file system's path walk, open and write per file took most of the
+  // unpacking. Anything else goes the usual way.
+  function unpackDirectly() {
+    const usual = Module.FS_createDataFile, FS = Module.FS, memory = window.MEMFS;
+    const folders = new Map();
+    Module.FS_createDataFile = function (path, name, data, canRead, canWrite, canOwn) {
+      const t0 = performance.now();
+      const slash = typeof path === "string" ? path.lastIndexOf("/") : -1;
+      if (name !== null || !canOwn || !memory || slash < 0 || params.get("unpack") === "usual") {
+        const r = usual.apply(this, arguments);
+        state.unpackMs += performance.now() - t0;
+        return r;
+      }
+      const folder = path.slice(0, slash) || "/";
+      if (!folders.has(folder)) folders.set(folder, FS.lookupPath(folder).node);
+      const node = memory.createNode(folders.get(folder), path.slice(slash + 1), 0o100666, 0);
+      node.contents = data;
+      node.usedBytes = data.length;
+      state.unpackMs += performance.now() - t0;
+      return node;
+    };
+  }
+
   window.Module = {
     vellamoorAudio: audio,
     vellamoorSave: saveSoon,
@@ -252,6 +276,7 @@
     // The saved files are read from IndexedDB while the module starts and the package unpacks.
     preInit: [() => {
       state.scriptMs = performance.now();
+      unpackDirectly();
       Module.FS.mkdir("/save");
       Module.FS.mount(Module.IDBFS || window.IDBFS, {}, "/save");
       Module.addRunDependency("vellamoor-save");
