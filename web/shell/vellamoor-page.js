@@ -234,7 +234,7 @@
     // Saved pictures are written without a settings write: they are saved every 10 s too.
     setInterval(saveNow, 10000);
     if (manual) { present(); state.firstFrameMs = performance.now(); }
-    else requestAnimationFrame(loop);
+    else loop(performance.now());  // the splash at once, not at the next animation frame
   }
 
   // The package's thousand files go straight into their folders in memory, owning their bytes

@@ -268,6 +268,35 @@ async function measure(b, url, label) {
   await page.close();
 }
 
+// CPU time of the frame on the game's own clock (?manual=1, no animation frames to wait for):
+// 300 frames of each screen, each stepped 1/60 s, then rendered and turned into canvas bytes.
+async function measureFixedClock(b, url, label) {
+  const { page } = await openGame(b, url, "manual=1&seed=1&lang=en");
+  const frames = (screen) => page.evaluate((screen) => {
+    const M = window.Module, render = [], convert = [];
+    for (let i = 0; i < 300; ++i) {
+      M._vm_step(1 / 60);
+      const t0 = performance.now();
+      M._vm_render();
+      const t1 = performance.now();
+      M._vm_picture();
+      const t2 = performance.now();
+      render.push(t1 - t0);
+      convert.push(t2 - t1);
+    }
+    const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1].toFixed(2);
+    return `${screen} render ${median(render)} ms, convert ${median(convert)} ms (medians)`;
+  }, screen);
+  await page.evaluate(() => window.vellamoor.advance(4.7));
+  const main = await frames("main screen");
+  await tap(page, 529, 390);
+  await page.evaluate(() => window.vellamoor.advance(4));
+  await tap(page, 323, 492);
+  await page.evaluate(() => window.vellamoor.advance(3));
+  console.log(`${label} fixed clock: ${main}; ${await frames("water shooting")}`);
+  await page.close();
+}
+
 async function main() {
   const args = process.argv.slice(2);
   const bench = args[0] === "--bench";
@@ -286,6 +315,7 @@ async function main() {
         for (const [f, r] of Object.entries(rows)) { total += r.bytes; gz += r.gzip; console.log(`${path.basename(s)} ${f}: ${(r.bytes / 1e6).toFixed(2)} MB (gzip ${(r.gzip / 1e6).toFixed(2)} MB)`); }
         console.log(`${path.basename(s)} download: ${(total / 1e6).toFixed(2)} MB (gzip ${(gz / 1e6).toFixed(2)} MB)`);
         await measure(b, url, path.basename(s));
+        await measureFixedClock(b, url, path.basename(s));
       } else {
         const out = fs.mkdtempSync(path.join(os.tmpdir(), "vellamoor-web-"));
         console.log(`pictures in ${out}`);
