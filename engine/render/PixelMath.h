@@ -11,8 +11,8 @@
 // The renderer kernels' shared pixel maths on premultiplied ARGB (8-bit channels): the rounded
 // division by 255, the "cut" (what "over" keeps of the surface, and all of "destination out")
 // and "over" itself, one pixel at a time, eight at a time with AVX2 and four with wasm SIMD.
-// Every form rounds as
-// pixman does, so all kernels agree with pixman and with each other to the byte.
+// Every form rounds as pixman does, so all kernels agree with pixman and with each other to the
+// byte.
 namespace engine::pixel {
 
 // x / 255, rounded, for 0 ≤ x ≤ 255 · 255 (exact for every product of two channels). Works lane
