@@ -2,6 +2,10 @@
 
 #include <emscripten.h>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 #include "GameEntry.h"
 #include "WebAudioEngine.h"
 #include "core/Image.h"
@@ -24,17 +28,28 @@ namespace web {
 
 namespace {
 
+inline std::uint32_t canvasPixel(std::uint32_t p) {
+  return 0xff000000u | (p & 0x0000ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+}
+
 // Premultiplied ARGB words to canvas bytes (R, G, B, A in memory) over black: the canvas is
-// opaque, so a premultiplied colour is already the colour shown.
+// opaque, so a premultiplied colour is already the colour shown. Four pixels a step with SIMD.
 void toCanvas(const engine::Image& frame, std::vector<std::uint32_t>& out) {
   const std::size_t n = frame.pixels.size();
   out.resize(n);
   const std::uint32_t* in = frame.pixels.data();
   std::uint32_t* to = out.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t p = in[i];
-    to[i] = 0xff000000u | (p & 0x0000ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+  std::size_t i = 0;
+#if defined(__wasm_simd128__)
+  const v128_t opaque = wasm_i32x4_splat(int(0xff000000u));
+  for (; i + 4 <= n; i += 4) {
+    const v128_t p = wasm_v128_load(in + i);
+    const v128_t swapped =
+        wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    wasm_v128_store(to + i, wasm_v128_or(swapped, opaque));
   }
+#endif
+  for (; i < n; ++i) to[i] = canvasPixel(in[i]);
 }
 
 }  // namespace
@@ -79,11 +94,18 @@ void WebGame::step(float seconds) {
   if (game_) game_->drawFrame(seconds);
 }
 
-const std::uint8_t* WebGame::picture() {
-  if (!game_) return nullptr;
+bool WebGame::render() {
+  frame_ = nullptr;
+  if (!game_) return false;
   const engine::Image& frame = game_->frame();
-  if (frame.empty()) return nullptr;
-  toCanvas(frame, canvas_);
+  if (frame.empty()) return false;
+  frame_ = &frame;
+  return true;
+}
+
+const std::uint8_t* WebGame::picture() {
+  if (!frame_) return nullptr;
+  toCanvas(*frame_, canvas_);
   return reinterpret_cast<const std::uint8_t*>(canvas_.data());
 }
 

@@ -9,6 +9,7 @@
 
 namespace engine {
 class EngineContext;
+struct Image;
 }  // namespace engine
 
 namespace vellamoor {
@@ -39,7 +40,10 @@ class WebGame {
   bool start(Options options);
   bool isStarted() const { return game_ != nullptr; }
   void step(float seconds);
-  // The running scene as canvas pixels (RGBA bytes, opaque), width × height.
+  // Draws the running scene into the frame; false before the start or with nothing drawn.
+  bool render();
+  // The frame last rendered as canvas pixels (RGBA bytes, opaque), width × height, in a buffer
+  // kept between frames.
   const std::uint8_t* picture();
 
   void touchBegin(int id, float x, float y);
@@ -59,6 +63,7 @@ class WebGame {
   Options options_;
   std::unique_ptr<engine::EngineContext> context_;
   std::unique_ptr<vellamoor::GameEntry> game_;
+  const engine::Image* frame_ = nullptr;
   std::vector<std::uint32_t> canvas_;
 };
 

@@ -27,6 +27,8 @@ EMSCRIPTEN_KEEPALIVE int vm_start(int width, int height, const char* language, d
 
 EMSCRIPTEN_KEEPALIVE void vm_step(double seconds) { game().step(static_cast<float>(seconds)); }
 
+EMSCRIPTEN_KEEPALIVE int vm_render() { return game().render() ? 1 : 0; }
+
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* vm_picture() { return game().picture(); }
 
 EMSCRIPTEN_KEEPALIVE void vm_touch(int phase, int id, double x, double y) {

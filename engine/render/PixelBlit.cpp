@@ -45,6 +45,21 @@ __attribute__((target("avx2"))) void overRowsWide(Image& target, const PixelBox&
   }
 }
 
+#elif defined(VELLAMOOR_PIXEL_WASM)
+void overRowsWide(Image& target, const PixelBox& box, const std::uint32_t* first, int stride) {
+  for (int y = 0; y < box.height; ++y) {
+    std::uint32_t* d = &target.pixels[std::size_t(box.y + y) * target.width + box.x];
+    const std::uint32_t* s = first + std::ptrdiff_t(y) * stride;
+    int x = 0;
+    for (; x + 4 <= box.width; x += 4) {
+      const v128_t src = wasm_v128_load(s + x);
+      if (!wasm_v128_any_true(src)) continue;
+      wasm_v128_store(
+          d + x, pixel::allOpaqueFour(src) ? src : pixel::overFour(wasm_v128_load(d + x), src));
+    }
+    overRow(d + x, s + x, box.width - x);
+  }
+}
 #endif
 
 }  // namespace
@@ -55,6 +70,9 @@ void PixelBlit::over(Image& target, const PixelBox& box, const std::uint32_t* fi
     overRowsWide(target, box, first, stride);
     return;
   }
+#elif defined(VELLAMOOR_PIXEL_WASM)
+  overRowsWide(target, box, first, stride);
+  return;
 #endif
   overPortable(target, box, first, stride);
 }

@@ -9,7 +9,8 @@ namespace engine {
 
 // Blends a picture "over" whole surface pixels at a whole-pixel offset: untransformed sprites,
 // the most common draw. Byte for byte what pixman's "over" gives (the same rounding and the same
-// saturation), without its per-draw set-up; eight pixels per step where the CPU has AVX2.
+// saturation), without its per-draw set-up; eight pixels per step where the CPU has AVX2, four
+// in the browser build with wasm SIMD.
 class PixelBlit {
  public:
   // Pixel (x, y) of `box` (surface pixels, within the target) takes the source pixel

@@ -4,12 +4,15 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 // The renderer kernels' shared pixel maths on premultiplied ARGB (8-bit channels): the rounded
 // division by 255, the "cut" (what "over" keeps of the surface, and all of "destination out")
-// and "over" itself, one pixel at a time and eight at a time with AVX2. Every form rounds as
-// pixman does, so all kernels agree with pixman and with each other to the byte.
+// and "over" itself, one pixel at a time, eight at a time with AVX2 and four with wasm SIMD.
+// Every form rounds as pixman does, so all kernels agree with pixman and with each other to the
+// byte.
 namespace engine::pixel {
 
 // x / 255, rounded, for 0 ≤ x ≤ 255 · 255 (exact for every product of two channels). Works lane
@@ -92,6 +95,36 @@ VELLAMOOR_PIXEL_AVX2 __m256i overEight(__m256i d, __m256i s) {
 VELLAMOOR_PIXEL_AVX2 bool allOpaque(__m256i s) {
   const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
   return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), alpha)) == -1;
+}
+#elif defined(__wasm_simd128__)
+// The same, four pixels at a time with wasm SIMD.
+#define VELLAMOOR_PIXEL_WASM 1
+
+// a · b / 255, rounded, per 16-bit lane (a, b ≤ 255): the same result as mul255 (every sum stays
+// below 2^16).
+inline v128_t mul255Lanes(v128_t a, v128_t b) {
+  const v128_t x = wasm_i16x8_add(wasm_i16x8_mul(a, b), wasm_i16x8_splat(0x80));
+  return wasm_u16x8_shr(wasm_i16x8_add(x, wasm_u16x8_shr(x, 8)), 8);
+}
+
+// The cut of four surface pixels `d` by four source pixels `s`.
+inline v128_t cutFour(v128_t d, v128_t s) {
+  const v128_t inverse = wasm_v128_not(s), zero = wasm_i32x4_splat(0);
+  // The inverse alpha of pixels 0, 1 and 2, 3 in the 16-bit lanes of their channels.
+  const v128_t low =
+      wasm_i8x16_shuffle(inverse, zero, 3, 16, 3, 16, 3, 16, 3, 16, 7, 16, 7, 16, 7, 16, 7, 16);
+  const v128_t high = wasm_i8x16_shuffle(inverse, zero, 11, 16, 11, 16, 11, 16, 11, 16, 15, 16, 15,
+                                         16, 15, 16, 15, 16);
+  return wasm_u8x16_narrow_i16x8(mul255Lanes(wasm_u16x8_extend_low_u8x16(d), low),
+                                 mul255Lanes(wasm_u16x8_extend_high_u8x16(d), high));
+}
+
+// "over" of four source pixels `s` on four surface pixels `d`.
+inline v128_t overFour(v128_t d, v128_t s) { return wasm_u8x16_add_sat(s, cutFour(d, s)); }
+
+// Whether all four pixels are opaque (alpha 255: the word at least 0xff000000).
+inline bool allOpaqueFour(v128_t s) {
+  return wasm_i32x4_all_true(wasm_u32x4_ge(s, wasm_i32x4_splat(int(0xff000000u))));
 }
 #endif
 

@@ -10,6 +10,8 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define VELLAMOOR_WIDE_SCALED 1
+#elif defined(VELLAMOOR_PIXEL_WASM)
+#define VELLAMOOR_WIDE_SCALED_WASM 1
 #endif
 
 namespace engine {
@@ -126,15 +128,17 @@ void portableRow(const Row& row) {
   for (int i = 0; i < row.count; ++i) drawPixel<B, Tinted, TwoRows>(row, i);
 }
 
-// ---- eight pixels at a time -------------------------------------------------------------------
-
-#if defined(VELLAMOOR_WIDE_SCALED)
+#if defined(VELLAMOOR_WIDE_SCALED) || defined(VELLAMOOR_WIDE_SCALED_WASM)
 inline std::int64_t load64(const std::uint32_t* p) {
   std::int64_t v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
+#endif
 
+// ---- eight pixels at a time -------------------------------------------------------------------
+
+#if defined(VELLAMOOR_WIDE_SCALED)
 // Texel pairs a, b (low half) and c, d (high half).
 __attribute__((target("avx2"), always_inline)) inline __m256i pairs(const std::uint32_t* row, int a,
                                                                     int b, int c, int d) {
@@ -283,11 +287,93 @@ __attribute__((target("avx2"))) void wideRow(const Row& row) {
 
 #endif
 
+// ---- four pixels at a time (wasm SIMD) --------------------------------------------------------
+
+#if defined(VELLAMOOR_WIDE_SCALED_WASM)
+// The texel pairs of two neighbouring surface pixels, each pair's bytes interleaved: left b,
+// right b, left g, … (pixel 0 in the low half).
+inline v128_t pairsOfTwo(const std::uint32_t* row, const std::int32_t* index) {
+  const v128_t t = wasm_i64x2_make(load64(row + index[0]), load64(row + index[1]));
+  return wasm_i8x16_shuffle(t, t, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+}
+
+// One pixel's channels from its interleaved pair (16-bit lanes, or vertical sums of two rows):
+// Σ weight · value per channel, shifted down, in four 32-bit lanes. The weights are the pixel's
+// (left, right) bytes four times, as 16-bit lanes.
+template <int Shift>
+inline v128_t weighPixel(v128_t pair, const std::uint64_t* w) {
+  return wasm_u32x4_shr(wasm_i32x4_dot_i16x8(pair, wasm_u16x8_load8x8(w)), Shift);
+}
+
+// Two pixels' interleaved pairs (one row, or the vertical step of two) → their channels in
+// 16-bit lanes.
+template <bool TwoRows>
+inline v128_t filterTwo(v128_t top, v128_t bottom, v128_t wt, v128_t wb, const std::uint64_t* w) {
+  v128_t low = wasm_u16x8_extend_low_u8x16(top), high = wasm_u16x8_extend_high_u8x16(top);
+  if constexpr (TwoRows) {
+    // Vertical sums stay below 2^15 (weights sum to 128): signed 16-bit lanes hold them.
+    low = wasm_i16x8_add(wasm_i16x8_mul(low, wt),
+                         wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(bottom), wb));
+    high = wasm_i16x8_add(wasm_i16x8_mul(high, wt),
+                          wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(bottom), wb));
+  }
+  constexpr int kShift = TwoRows ? 14 : 7;
+  return wasm_u16x8_narrow_i32x4(weighPixel<kShift>(low, w), weighPixel<kShift>(high, w + 1));
+}
+
+inline v128_t tintFour(v128_t s, v128_t color) {
+  return wasm_u8x16_narrow_i16x8(pixel::mul255Lanes(wasm_u16x8_extend_low_u8x16(s), color),
+                                 pixel::mul255Lanes(wasm_u16x8_extend_high_u8x16(s), color));
+}
+
+// Transparent source pixels leave the surface pixel as it is in every form, as one at a time.
+template <Blend B>
+inline void blendFour(std::uint32_t* d, v128_t s) {
+  const v128_t surface = wasm_v128_load(d);
+  if constexpr (B == Blend::Over) {
+    wasm_v128_store(d, pixel::allOpaqueFour(s) ? s : pixel::overFour(surface, s));
+  } else if constexpr (B == Blend::Add) {
+    wasm_v128_store(d, wasm_u8x16_add_sat(s, surface));
+  } else {
+    wasm_v128_store(d, pixel::cutFour(surface, s));
+  }
+}
+
+template <Blend B, bool Tinted, bool TwoRows>
+void wideRow(const Row& row) {
+  const v128_t color = wasm_u16x8_extend_low_u8x16(wasm_i32x4_splat(int(row.color)));
+  const v128_t wt = wasm_i16x8_splat(short(kWeightOne - row.bottomWeight));
+  const v128_t wb = wasm_i16x8_splat(short(row.bottomWeight));
+  const std::uint32_t* top = row.top;
+  const std::uint32_t* bottom = TwoRows ? row.bottom : row.top;
+  std::uint32_t* dst = row.dst;
+  int x = 0;
+  for (; x + 4 <= row.count; x += 4) {
+    const std::int32_t* i = row.index + x;
+    const v128_t top01 = pairsOfTwo(top, i), top23 = pairsOfTwo(top, i + 2);
+    v128_t any = wasm_v128_or(top01, top23);
+    v128_t bottom01 = top01, bottom23 = top23;
+    if constexpr (TwoRows) {
+      bottom01 = pairsOfTwo(bottom, i);
+      bottom23 = pairsOfTwo(bottom, i + 2);
+      any = wasm_v128_or(any, wasm_v128_or(bottom01, bottom23));
+    }
+    if (!wasm_v128_any_true(any)) continue;
+    const std::uint64_t* w = row.weights + x;
+    v128_t s = wasm_u8x16_narrow_i16x8(filterTwo<TwoRows>(top01, bottom01, wt, wb, w),
+                                       filterTwo<TwoRows>(top23, bottom23, wt, wb, w + 2));
+    if constexpr (Tinted) s = tintFour(s, color);
+    blendFour<B>(dst + x, s);
+  }
+  for (; x < row.count; ++x) drawPixel<B, Tinted, TwoRows>(row, x);
+}
+#endif
+
 using RowFunction = void (*)(const Row&);
 
 template <Blend B, bool Tinted, bool TwoRows>
 RowFunction rowFunction(bool wide) {
-#if defined(VELLAMOOR_WIDE_SCALED)
+#if defined(VELLAMOOR_WIDE_SCALED) || defined(VELLAMOOR_WIDE_SCALED_WASM)
   if (wide) return &wideRow<B, Tinted, TwoRows>;
 #else
   (void)wide;
@@ -401,8 +487,14 @@ void ScaledQuadRasterizer::drawRows(std::uint32_t* dst, std::ptrdiff_t dstStride
     }
   }
 
+#if defined(VELLAMOOR_WIDE_SCALED_WASM)
+  // The four-wide loop loads pair by pair: no grouped loads to set up.
+  const bool wide = kernel_ == Kernel::Wide;
+  const bool grouped = false;
+#else
   const bool wide = kernel_ == Kernel::Wide && cpuHasAvx2();
   const bool grouped = wide && groupPairs(width);
+#endif
   const bool tinted = quad.color != ~0u;
   const RowFunction one = rowFunction(quad.blend, wide, tinted, false);
   const RowFunction two = rowFunction(quad.blend, wide, tinted, true);

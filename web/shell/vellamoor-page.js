@@ -9,12 +9,37 @@
   const canvas = document.getElementById("game");
   const context2d = canvas.getContext("2d", { alpha: false });
   const statusLine = document.getElementById("status");
-  const timings = { step: [], draw: [], present: [] };
-  const startedAt = performance.now();
+  const timings = { step: [], draw: [], convert: [], present: [] };
   let image = null;
   let started = false;
 
-  const state = { ready: false, startMs: 0, firstFrameMs: 0, log: [], touches: [0, 0, 0, 0], mostFingers: 0 };
+  // Start-up marks in ms since navigation: the asset package in, the module's script running,
+  // the saved files read, the module running (package unpacked), the first frame on the canvas,
+  // the main screen's first frame; startMs is the game's launch itself.
+  const state = { ready: false, assetsMs: 0, scriptMs: 0, savedMs: 0, runtimeMs: 0, startMs: 0,
+                  firstFrameMs: 0, mainScreenMs: 0, unpackMs: 0, log: [], touches: [0, 0, 0, 0], mostFingers: 0 };
+
+  // ---- loading -------------------------------------------------------------------------------
+  // The module's code and the asset package are fetched side by side as soon as the page runs,
+  // the code compiling while it arrives. The module's script runs once the package is in, so that
+  // its loader takes those bytes (getPreloadedPackage) instead of fetching them after itself.
+  function fail(what) {
+    keep(state.log, "page error: " + what);
+    statusLine.textContent = "The game could not load.";
+  }
+  const compiled = WebAssembly.compileStreaming(fetch("vellamoor.wasm")).catch(() =>
+    // A server that does not send application/wasm: compiled once the bytes are in.
+    fetch("vellamoor.wasm").then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  let packageBytes = null;
+  function runModule() {
+    const script = document.createElement("script");
+    script.src = "vellamoor.js";
+    document.body.append(script);
+  }
+  fetch("vellamoor.data")
+    .then((r) => (r.ok ? r.arrayBuffer() : null))
+    .catch(() => null)  // the loader fetches it again and reports what fails
+    .then((bytes) => { packageBytes = bytes; state.assetsMs = performance.now(); runModule(); });
 
   // ---- sound ---------------------------------------------------------------------------------
   const audio = (function () {
@@ -119,17 +144,20 @@
 
   // ---- frames --------------------------------------------------------------------------------
   function keep(list, value) { list.push(value); if (list.length > 600) list.shift(); }
+  // The frame drawn (render), turned into canvas bytes in the module (convert), put on the
+  // canvas (present).
   function present() {
     const t0 = performance.now();
-    const ptr = Module._vm_picture();
+    if (!Module._vm_render()) return;
     const t1 = performance.now();
-    if (!ptr) return;
+    const ptr = Module._vm_picture();
+    const t2 = performance.now();
     if (!image || image.data.buffer !== Module.HEAPU8.buffer || image.data.byteOffset !== ptr) {
       image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, ptr, width * height * 4), width, height);
     }
-    const t2 = performance.now();
     context2d.putImageData(image, 0, 0);
     keep(timings.draw, t1 - t0);
+    keep(timings.convert, t2 - t1);
     keep(timings.present, performance.now() - t2);
   }
   function step(seconds) {
@@ -143,7 +171,8 @@
     last = now;
     step(seconds);
     present();
-    if (!state.firstFrameMs) state.firstFrameMs = performance.now() - startedAt;
+    if (!state.firstFrameMs) state.firstFrameMs = performance.now();
+    if (!state.mainScreenMs && window.vellamoor.scene() === "mainscreen") state.mainScreenMs = performance.now();
     requestAnimationFrame(loop);
   }
 
@@ -189,6 +218,7 @@
     return asked.slice(0, 2).toLowerCase();
   }
   function start() {
+    state.runtimeMs = performance.now();
     const lang = language();
     const bytes = Module.lengthBytesUTF8(lang) + 1;
     const text = Module._malloc(bytes);
@@ -203,8 +233,32 @@
     state.ready = true;
     // Saved pictures are written without a settings write: they are saved every 10 s too.
     setInterval(saveNow, 10000);
-    if (manual) { present(); state.firstFrameMs = performance.now() - startedAt; }
-    else requestAnimationFrame(loop);
+    if (manual) { present(); state.firstFrameMs = performance.now(); }
+    else loop(performance.now());  // the splash at once, not at the next animation frame
+  }
+
+  // The package's thousand files go straight into their folders in memory, owning their bytes
+  // as the loader asks: the file system's path walk, open and write per file took most of the
+  // unpacking. Anything else goes the usual way.
+  function unpackDirectly() {
+    const usual = Module.FS_createDataFile, FS = Module.FS, memory = window.MEMFS;
+    const folders = new Map();
+    Module.FS_createDataFile = function (path, name, data, canRead, canWrite, canOwn) {
+      const t0 = performance.now();
+      const slash = typeof path === "string" ? path.lastIndexOf("/") : -1;
+      if (name !== null || !canOwn || !memory || slash < 0 || params.get("unpack") === "usual") {
+        const r = usual.apply(this, arguments);
+        state.unpackMs += performance.now() - t0;
+        return r;
+      }
+      const folder = path.slice(0, slash) || "/";
+      if (!folders.has(folder)) folders.set(folder, FS.lookupPath(folder).node);
+      const node = memory.createNode(folders.get(folder), path.slice(slash + 1), 0o100666, 0);
+      node.contents = data;
+      node.usedBytes = data.length;
+      state.unpackMs += performance.now() - t0;
+      return node;
+    };
   }
 
   window.Module = {
@@ -213,12 +267,22 @@
     noInitialRun: false,
     print: (text) => { keep(state.log, text); console.log(text); },
     printErr: (text) => { keep(state.log, text); console.log(text); },
-    preRun: [() => {
+    getPreloadedPackage: () => { const bytes = packageBytes; packageBytes = null; return bytes; },
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => fail("cannot start the module: " + e));
+      return {};
+    },
+    // The saved files are read from IndexedDB while the module starts and the package unpacks.
+    preInit: [() => {
+      state.scriptMs = performance.now();
+      unpackDirectly();
       Module.FS.mkdir("/save");
       Module.FS.mount(Module.IDBFS || window.IDBFS, {}, "/save");
       Module.addRunDependency("vellamoor-save");
       Module.FS.syncfs(true, (err) => {
         if (err) console.warn("[Web] cannot read the saved files: " + err);
+        state.savedMs = performance.now();
         Module.removeRunDependency("vellamoor-save");
       });
     }],

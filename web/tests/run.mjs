@@ -117,6 +117,16 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
+// The wide rasterizer loops of the site's build draw the one-pixel loops' pixels (node runs the
+// same wasm SIMD code the page runs).
+function testKernelsAgree() {
+  const program = process.env.VELLAMOOR_WEB_KERNEL_CHECK ||
+                  path.resolve(site, "../game/web/vellamoor-kernel-check.js");
+  const r = spawnSync(process.execPath, [program], { encoding: "utf8" });
+  process.stdout.write((r.stdout || "") + (r.stderr || ""));
+  check(r.status === 0, `the wide and one-pixel rasterizer loops draw the same pixels under wasm (${program})`);
+}
+
 async function testMatchesHeadless(b, url, out) {
   headlessPictures(out);
   const { page, log } = await openGame(b, url, "manual=1&seed=1&lang=en");
@@ -226,28 +236,28 @@ async function measure(b, url, label) {
   const page = await b.newPage();
   await page.setViewport({ width, height });
   await page.goto(`${url}/?seed=1&lang=en`);
-  // Start-up: from navigation to the first frame on the canvas and to the main screen running.
-  await page.waitForFunction("window.vellamoor && window.vellamoor.state.firstFrameMs > 0", { timeout: 60000 });
-  await page.waitForFunction("window.vellamoor.scene() === 'mainscreen'", { timeout: 60000, polling: 10 });
-  const start = await page.evaluate(() => ({ firstFrame: performance.now(), main: performance.now(),
-                                             launch: window.vellamoor.state.startMs,
-                                             firstFrameMs: window.vellamoor.state.firstFrameMs }));
+  // Start-up, in ms since navigation (the page's own marks): module running, game launched,
+  // first frame, main screen's first frame.
+  await page.waitForFunction("window.vellamoor && window.vellamoor.state.mainScreenMs > 0", { timeout: 60000 });
+  const start = await page.evaluate(() => ({ ...window.vellamoor.state }));
   const report = async (screen) => {
-    await page.evaluate(() => { for (const k of ["step", "draw", "present"]) window.vellamoor.timings[k].length = 0; });
+    await page.evaluate(() => { for (const k of Object.keys(window.vellamoor.timings)) window.vellamoor.timings[k].length = 0; });
     const frames = await page.evaluate(() => new Promise((resolve) => {
       let n = 0; const t0 = performance.now();
       const tick = () => { ++n; if (performance.now() - t0 < 5000) requestAnimationFrame(tick); else resolve(n / ((performance.now() - t0) / 1000)); };
       requestAnimationFrame(tick);
     }));
     const t = await page.evaluate(() => window.vellamoor.timings);
-    const frame = t.draw.map((d, i) => d + (t.present[i] || 0));
-    console.log(`${label} ${screen}: ${frames.toFixed(1)} frames/s; render+convert ${mean(t.draw).toFixed(2)} ms ` +
-                `(p95 ${percentile(t.draw, 0.95).toFixed(2)}), to canvas ${mean(t.present).toFixed(2)} ms, ` +
-                `frame total ${mean(frame).toFixed(2)} ms (p95 ${percentile(frame, 0.95).toFixed(2)}), ` +
+    const frame = t.draw.map((d, i) => d + (t.convert[i] || 0) + (t.present[i] || 0));
+    const ms = (xs) => `${mean(xs).toFixed(2)} (median ${percentile(xs, 0.5).toFixed(2)})`;
+    console.log(`${label} ${screen}: ${frames.toFixed(1)} frames/s; render ${ms(t.draw)} ms ` +
+                `(p95 ${percentile(t.draw, 0.95).toFixed(2)}), convert ${ms(t.convert)} ms, to canvas ${ms(t.present)} ms, ` +
+                `hand-over+render ${mean(frame).toFixed(2)} ms (p95 ${percentile(frame, 0.95).toFixed(2)}), ` +
                 `game step ${mean(t.step).toFixed(2)} ms`);
   };
-  console.log(`${label} start-up: first frame ${start.firstFrameMs.toFixed(0)} ms after navigation, ` +
-              `game launch ${start.launch.toFixed(0)} ms, main screen at ${start.main.toFixed(0)} ms`);
+  console.log(`${label} start-up (ms since navigation): module running ${start.runtimeMs.toFixed(0)}, ` +
+              `game launched ${(start.runtimeMs + start.startMs).toFixed(0)} (launch ${start.startMs.toFixed(0)}), ` +
+              `first frame ${start.firstFrameMs.toFixed(0)}, main screen ${start.mainScreenMs.toFixed(0)}`);
   await report("main screen");
   await tap(page, 529, 390);
   await new Promise((r) => setTimeout(r, 4000));
@@ -255,6 +265,35 @@ async function measure(b, url, label) {
   await tap(page, 323, 492);
   await new Promise((r) => setTimeout(r, 3000));
   await report("water shooting");
+  await page.close();
+}
+
+// CPU time of the frame on the game's own clock (?manual=1, no animation frames to wait for):
+// 300 frames of each screen, each stepped 1/60 s, then rendered and turned into canvas bytes.
+async function measureFixedClock(b, url, label) {
+  const { page } = await openGame(b, url, "manual=1&seed=1&lang=en");
+  const frames = (screen) => page.evaluate((screen) => {
+    const M = window.Module, render = [], convert = [];
+    for (let i = 0; i < 300; ++i) {
+      M._vm_step(1 / 60);
+      const t0 = performance.now();
+      M._vm_render();
+      const t1 = performance.now();
+      M._vm_picture();
+      const t2 = performance.now();
+      render.push(t1 - t0);
+      convert.push(t2 - t1);
+    }
+    const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1].toFixed(2);
+    return `${screen} render ${median(render)} ms, convert ${median(convert)} ms (medians)`;
+  }, screen);
+  await page.evaluate(() => window.vellamoor.advance(4.7));
+  const main = await frames("main screen");
+  await tap(page, 529, 390);
+  await page.evaluate(() => window.vellamoor.advance(4));
+  await tap(page, 323, 492);
+  await page.evaluate(() => window.vellamoor.advance(3));
+  console.log(`${label} fixed clock: ${main}; ${await frames("water shooting")}`);
   await page.close();
 }
 
@@ -276,9 +315,11 @@ async function main() {
         for (const [f, r] of Object.entries(rows)) { total += r.bytes; gz += r.gzip; console.log(`${path.basename(s)} ${f}: ${(r.bytes / 1e6).toFixed(2)} MB (gzip ${(r.gzip / 1e6).toFixed(2)} MB)`); }
         console.log(`${path.basename(s)} download: ${(total / 1e6).toFixed(2)} MB (gzip ${(gz / 1e6).toFixed(2)} MB)`);
         await measure(b, url, path.basename(s));
+        await measureFixedClock(b, url, path.basename(s));
       } else {
         const out = fs.mkdtempSync(path.join(os.tmpdir(), "vellamoor-web-"));
         console.log(`pictures in ${out}`);
+        testKernelsAgree();
         await testMatchesHeadless(b, url, out);
         await testSettingSurvivesReload(b, url);
         await testBackKey(b, url);
