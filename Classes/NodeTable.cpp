@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "platform/TextureCache.h"
 #include "scene/EngineContext.h"
+#include "skeleton/SkeletonAnimation.h"
 
 namespace ScreenKit {
 
@@ -53,6 +54,12 @@ engine::RefPtr<engine::Node> makeOfKind(const NodeLook& look, const std::string&
 void preloadPictures(std::span<const std::string> files) {
   if (engine::EngineContext* context = engine::EngineContext::current()) {
     context->textureCache().preload(files);
+  }
+}
+
+void addSkeletonPictures(const std::string& jsonFile, std::vector<std::string>& files) {
+  for (std::string& page : engine::SkeletonAnimation::pagePictures(jsonFile, atlasFor(jsonFile))) {
+    files.push_back(std::move(page));
   }
 }
 

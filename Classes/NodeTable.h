@@ -205,6 +205,8 @@ engine::Node* buildNode(L& layer, const NodeRow<L>& row) {
 // Decodes the pictures of the files given (those not cached yet) together before nodes ask
 // for them one by one.
 void preloadPictures(std::span<const std::string> files);
+// Adds the atlas page pictures of a skeleton row's file (read once, as its node will).
+void addSkeletonPictures(const std::string& jsonFile, std::vector<std::string>& files);
 
 template <class L>
 std::vector<std::string> picturesOf(std::span<const NodeRow<L>> rows) {
@@ -214,6 +216,7 @@ std::vector<std::string> picturesOf(std::span<const NodeRow<L>> rows) {
     if (row.file && (kind == NodeKind::Sprite || kind == NodeKind::MenuItem)) {
       files.emplace_back(row.file);
     }
+    if (row.file && kind == NodeKind::Skeleton) addSkeletonPictures(row.file, files);
   }
   return files;
 }

@@ -8,9 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "GameState.h"
-#include "KIDS_EATVIEW.h"
-#include "QuietContext.h"
+#include "PartyBench.h"
 #include "render/SceneRenderer.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
@@ -18,41 +16,6 @@
 #include "scene/Sprite.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kFramesPerHandful = 60;  // the serving, its reaction and the quiet praise's 0.3 s
-
-// The party table on a quiet engine context.
-struct PartyBench : QuietContext {
-  PartyBench() : QuietContext("party") {}
-
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) director().mainLoop(kFrame);
-  }
-
-  KIDS_EATVIEW* table() {
-    engine::Scene* scene = director().getRunningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<KIDS_EATVIEW*>(scene->getChildren().front().get());
-  }
-
-  // A new table past its opening lock.
-  void newTable() {
-    director().replaceScene(KIDS_EATVIEW::scene());
-    frames(8 * 60);
-  }
-
-  // A handful of popcorn to the next friend: picked up, carried to her mouth (the serving) and
-  // let go. The praise is a quiet one, so touches come back soon.
-  void serveHandful(int served) {
-    static constexpr engine::Vec2 kMouths[3] = {{281, 523}, {544, 523}, {755, 527}};
-    const engine::Vec2 mouth = kMouths[served % 3] + engine::Vec2(2.5f, 2.5f - 75.0f);
-    context->random().feed({5});
-    director().handleTouchesBegin({0}, {director().convertToUI({710, 333})});
-    director().handleTouchesMove({0}, {director().convertToUI(mouth)});
-    director().handleTouchesEnd({0}, {director().convertToUI(mouth)});
-  }
-};
 
 void BM_PartyTableBuildCold(benchmark::State& state) {
   for (auto _ : state) {
@@ -88,14 +51,12 @@ void BM_PartyTableFrame(benchmark::State& state) {
   int frame = 0;
   int served = 0;
   for (auto _ : state) {
-    if (frame % kFramesPerHandful == 0) {
-      if (served == KIDS_EATVIEW::kPopcornPieces) {
-        state.PauseTiming();
-        bench.newTable();
-        served = 0;
-        state.ResumeTiming();
-      }
-      bench.serveHandful(served++);
+    if (frame % PartyBench::kFramesPerHandful == 0 && served == KIDS_EATVIEW::kPopcornPieces) {
+      state.PauseTiming();
+      bench.beforeFrame(frame, served);
+      state.ResumeTiming();
+    } else {
+      bench.beforeFrame(frame, served);
     }
     ++frame;
     bench.frames(1);

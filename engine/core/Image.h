@@ -19,9 +19,10 @@ struct Image {
   int height = 0;
   std::vector<std::uint32_t> pixels;
   // What the renderer works out once from the pixels: whether every pixel is opaque (1 yes, 0 no,
-  // -1 not yet) and a framed copy of the region it last drew turned.
+  // -1 not yet) and framed copies of the regions it drew turned lately (a skeleton's page holds
+  // many).
   mutable std::int8_t opaqueCache = -1;
-  mutable FramedRegion framedCache = {};
+  mutable std::vector<FramedRegion> framedCache = {};
   // Names these pixels for the renderer's caches (0: not named yet); a change drops the name.
   mutable std::uint64_t contentStamp = 0;
 
@@ -29,7 +30,7 @@ struct Image {
   void pixelsChanged() {
     opaqueCache = -1;
     contentStamp = 0;
-    if (!framedCache.pixels.empty()) framedCache = {};
+    framedCache.clear();
   }
 
   bool empty() const { return width <= 0 || height <= 0; }

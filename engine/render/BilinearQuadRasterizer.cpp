@@ -386,8 +386,12 @@ VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* cons
   const __m128i topA = loadTwo(p[0], p[1]), topB = loadTwo(p[2], p[3]);
   const __m128i botA = loadTwo(p[0] + stride, p[1] + stride);
   const __m128i botB = loadTwo(p[2] + stride, p[3] + stride);
-  // No test for all-transparent footprints: they leave the pixels as they are anyway, and the
-  // branch at a picture's edges cost more than the groups it saved.
+  // Footprints that read only clear texels leave the pixels as they are: skeleton parts are
+  // mostly see-through around their shapes.
+  if constexpr (G == Group::Whole) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(topA, topB), _mm_or_si128(botA, botB));
+    if (_mm_testz_si128(any, any)) return;
+  }
   // Lanes in pixel order 0, 2 | 1, 3.
   __m256i s =
       _mm256_unpacklo_epi64(sampleTwo(topA, botA, w.uA, w.vA), sampleTwo(topB, botB, w.uB, w.vB));
@@ -603,7 +607,7 @@ __attribute__((target("avx2"))) void drawWide(Image& target, const PixelBox& box
 }
 
 // The pair loop compiled for AVX2: the same arithmetic in three-operand instructions, for large
-// pictures, where the four-pixel loop measured slower.
+// pictures read in place, where the four-pixel loop measured slower.
 template <Blend B>
 __attribute__((target("avx2"))) void drawPairsWide(Image& target, const PixelBox& box,
                                                    const Sampler& sampler, const PixelTransform& m,
@@ -614,12 +618,12 @@ __attribute__((target("avx2"))) void drawPairsWide(Image& target, const PixelBox
 
 template <Blend B>
 void drawWithBlend([[maybe_unused]] BilinearQuadRasterizer::Kernel kernel,
-                   [[maybe_unused]] bool small, Image& target, const PixelBox& box,
+                   [[maybe_unused]] bool framed, Image& target, const PixelBox& box,
                    const Sampler& sampler, const PixelTransform& m,
                    const BilinearQuadRasterizer::Quad& q) {
 #if defined(VELLAMOOR_WIDE_QUADS)
   if (kernel == BilinearQuadRasterizer::Kernel::Wide && cpuHasAvx2()) {
-    if (small) {
+    if (framed) {
       drawWide<B>(target, box, sampler, m, q);
     } else {
       drawPairsWide<B>(target, box, sampler, m, q);
@@ -631,24 +635,33 @@ void drawWithBlend([[maybe_unused]] BilinearQuadRasterizer::Kernel kernel,
 }
 
 // The picture's framed copy of `src`, with a frame of at least `frame` pixels; made again when
-// the region differs or the frame is too narrow (a wider one does no harm).
+// the frame is too narrow (a wider one does no harm). The regions drawn lately are kept: a
+// skeleton draws many regions of one page every frame.
 const FramedRegion& framedRegion(const Image& img, const PixelBox& src, int frame) {
-  FramedRegion& kept = img.framedCache;
-  if (kept.pixels.empty() || kept.x != src.x || kept.y != src.y || kept.width != src.width ||
-      kept.height != src.height || kept.frame < frame) {
-    const int pw = src.width + 2 * frame;
-    // In place: regions of one page (skeleton attachments) take turns without reallocating.
-    kept.x = src.x;
-    kept.y = src.y;
-    kept.width = src.width;
-    kept.height = src.height;
-    kept.frame = frame;
-    kept.pixels.assign(std::size_t(pw) * (src.height + 2 * frame), 0u);
-    for (int y = 0; y < src.height; ++y) {
-      std::memcpy(&kept.pixels[std::size_t(y + frame) * pw + frame],
-                  &img.pixels[std::size_t(src.y + y) * img.width + src.x],
-                  std::size_t(src.width) * sizeof(std::uint32_t));
-    }
+  constexpr std::size_t kMostRegions = 32;
+  std::vector<FramedRegion>& regions = img.framedCache;
+  auto it = std::find_if(regions.begin(), regions.end(), [&](const FramedRegion& r) {
+    return r.x == src.x && r.y == src.y && r.width == src.width && r.height == src.height;
+  });
+  if (it != regions.end() && it->frame >= frame) return *it;
+  if (it == regions.end()) {
+    // The oldest region gives way.
+    if (regions.size() == kMostRegions) regions.erase(regions.begin());
+    regions.emplace_back();
+    it = regions.end() - 1;
+  }
+  FramedRegion& kept = *it;
+  const int pw = src.width + 2 * frame;
+  kept.x = src.x;
+  kept.y = src.y;
+  kept.width = src.width;
+  kept.height = src.height;
+  kept.frame = frame;
+  kept.pixels.assign(std::size_t(pw) * (src.height + 2 * frame), 0u);
+  for (int y = 0; y < src.height; ++y) {
+    std::memcpy(&kept.pixels[std::size_t(y + frame) * pw + frame],
+                &img.pixels[std::size_t(src.y + y) * img.width + src.x],
+                std::size_t(src.width) * sizeof(std::uint32_t));
   }
   return kept;
 }
@@ -668,16 +681,19 @@ void BilinearQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad
   // the copy is stale once the draw is done.
   const bool intoItself = &img == &target;
   if (small && intoItself) target.pixelsChanged();
-  if (small) {
+  // Larger pictures drawn from elsewhere (skeleton parts) are framed too: their rows then need
+  // no checked footprints at the quad's edges, and the copies are kept between frames.
+  const bool framed = small || (!intoItself && src.width * src.height <= kFramedArea);
+  if (framed) {
     // Small pictures (particles) get a transparent frame wide enough that every footprint near
     // the picture, within a four-pixel group's steps of rounding, can be read without bounds
     // checks. The copy is kept with the picture, so particles of one picture share it.
     const double step = std::max(std::fabs(toSource.a), std::fabs(toSource.b));
     const int needed = int(std::clamp(std::ceil(4 * step) + 3, 3.0, double(kMaxFrame)));
-    const FramedRegion& framed = framedRegion(img, src, needed);
-    const int frame = framed.frame;
+    const FramedRegion& copy = framedRegion(img, src, needed);
+    const int frame = copy.frame;
     const int pw = src.width + 2 * frame, ph = src.height + 2 * frame;
-    const std::uint32_t* out = framed.pixels.data();
+    const std::uint32_t* out = copy.pixels.data();
     // Positions are taken one texel in, as with a one-texel frame, so that they round the same
     // whatever the frame's width.
     const int origin = frame - 1;
@@ -689,13 +705,13 @@ void BilinearQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad
   }
   switch (quad.blend) {
     case Blend::Over:
-      drawWithBlend<Blend::Over>(kernel_, small, target, box, sampler, toSource, quad);
+      drawWithBlend<Blend::Over>(kernel_, framed, target, box, sampler, toSource, quad);
       break;
     case Blend::Add:
-      drawWithBlend<Blend::Add>(kernel_, small, target, box, sampler, toSource, quad);
+      drawWithBlend<Blend::Add>(kernel_, framed, target, box, sampler, toSource, quad);
       break;
     case Blend::DestinationOut:
-      drawWithBlend<Blend::DestinationOut>(kernel_, small, target, box, sampler, toSource, quad);
+      drawWithBlend<Blend::DestinationOut>(kernel_, framed, target, box, sampler, toSource, quad);
       break;
   }
   if (intoItself) target.pixelsChanged();

@@ -13,7 +13,8 @@ namespace engine {
 // filtering, transparent past its edges, tinted by a vertex colour. pixman only has slow generic
 // paths for turned sources; turned sprites and particle quads are common enough to deserve this
 // one. Portable integer code, two channels per 32-bit operation; with the wide kernel, four pixels
-// per step for small pictures (particles) and the pair loop in AVX2 instructions for large ones.
+// per step for pictures read from a framed copy (particles, skeleton parts: copies kept with the
+// picture) and the pair loop in AVX2 instructions for large ones read in place.
 class BilinearQuadRasterizer {
  public:
   using Blend = QuadBlend;
@@ -28,6 +29,7 @@ class BilinearQuadRasterizer {
  private:
   Kernel kernel_;
   static constexpr int kPaddedArea = 64 * 64;
+  static constexpr int kFramedArea = 512 * 512;
   static constexpr int kMaxFrame = 16;
 };
 

@@ -61,7 +61,36 @@ std::shared_ptr<const SkeletonData> loadData(EngineContext& context, const std::
   return data;
 }
 
+// The context's shared data for these files, read on first use.
+std::shared_ptr<const SkeletonData> dataFor(EngineContext& context, const std::string& jsonFile,
+                                            const std::string& atlasFile, float scale) {
+  auto& cache = context.moduleState<SkeletonDataCache>();
+  bool cached = false;
+  auto data = cache.find(jsonFile, atlasFile, scale, cached);
+  if (!cached) {
+    data = loadData(context, jsonFile, atlasFile, scale);
+    cache.add(jsonFile, atlasFile, scale, data);
+  }
+  return data;
+}
+
+std::vector<std::string> pageNames(const SkeletonData& data, const std::string& atlasFile) {
+  std::vector<std::string> names;
+  for (const AtlasPage& page : data.atlas->pages())
+    names.push_back(folderOf(atlasFile) + page.name);
+  return names;
+}
+
 }  // namespace
+
+std::vector<std::string> SkeletonAnimation::pagePictures(const std::string& jsonFile,
+                                                         const std::string& atlasFile,
+                                                         float scale) {
+  EngineContext* context = EngineContext::current();
+  if (!context) return {};
+  const auto data = dataFor(*context, jsonFile, atlasFile, scale);
+  return data ? pageNames(*data, atlasFile) : std::vector<std::string>{};
+}
 
 RefPtr<SkeletonAnimation> SkeletonAnimation::createWithFile(const std::string& jsonFile,
                                                             const std::string& atlasFile,
@@ -69,18 +98,12 @@ RefPtr<SkeletonAnimation> SkeletonAnimation::createWithFile(const std::string& j
   EngineContext* context = EngineContext::current();
   ENGINE_ASSERT(context, "skeletons need an engine context");
   if (!context) return nullptr;
-  auto& cache = context->moduleState<SkeletonDataCache>();
-  bool cached = false;
-  auto data = cache.find(jsonFile, atlasFile, scale, cached);
-  if (!cached) {
-    data = loadData(*context, jsonFile, atlasFile, scale);
-    cache.add(jsonFile, atlasFile, scale, data);
-  }
+  auto data = dataFor(*context, jsonFile, atlasFile, scale);
   if (!data) return nullptr;
   // A page that does not load leaves its regions undrawn; the cache has logged it.
   std::vector<RefPtr<Texture2D>> pages;
-  for (const AtlasPage& page : data->atlas->pages()) {
-    pages.emplace_back(context->textureCache().addImage(folderOf(atlasFile) + page.name));
+  for (const std::string& name : pageNames(*data, atlasFile)) {
+    pages.emplace_back(context->textureCache().addImage(name));
   }
   return RefPtr<SkeletonAnimation>(new SkeletonAnimation(std::move(data), std::move(pages)));
 }

@@ -20,6 +20,11 @@ class SkeletonAnimation : public Node {
   // missing or malformed.
   static RefPtr<SkeletonAnimation> createWithFile(const std::string& jsonFile,
                                                   const std::string& atlasFile, float scale = 1);
+  // Reads the files as createWithFile does (once per context) and names their atlas pages'
+  // pictures, so that a screen can decode them together with its others; empty when the files
+  // do not load (logged once).
+  static std::vector<std::string> pagePictures(const std::string& jsonFile,
+                                               const std::string& atlasFile, float scale = 1);
 
   // Track entries stay valid until the track changes or the next update.
   AnimationState::TrackEntry* setAnimation(int track, const std::string& name, bool loop);

@@ -194,6 +194,64 @@ TEST(BilinearQuadRasterizer, KeptCopyFollowsChangedPixels) {
   EXPECT_EQ(second.at(20, 20), 0xff00ff00u);
 }
 
+// Regions of one page (a skeleton's parts, small and large) keep their framed copies side by
+// side, draw as copies of their own pixels would, and follow changed pixels.
+TEST(BilinearQuadRasterizer, KeepsFramedCopiesOfSeveralRegions) {
+  Image page = pattern(160, 80);
+  const PixelBox regions[] = {{0, 0, 30, 30}, {40, 0, 110, 75}};
+  auto drawn = [](const Image& picture, const PixelBox& src) {
+    const PixelTransform toSource =
+        (PixelTransform{0.8, 0.6, -0.6, 0.8, 60, 60} *
+         PixelTransform{1, 0, 0, 1, -src.width / 2.0, -src.height / 2.0})
+            .inverted();
+    Image surface = test::filledImage(120, 120, Image::argb(255, 10, 20, 30));
+    BilinearQuadRasterizer().draw(surface, {0, 0, 120, 120},
+                                  {&picture, src, toSource, ~0u, Blend::Over});
+    return surface;
+  };
+  auto alone = [&](const PixelBox& src) {
+    Image copy = test::filledImage(src.width, src.height, 0);
+    for (int y = 0; y < src.height; ++y) {
+      for (int x = 0; x < src.width; ++x) copy.at(x, y) = page.at(src.x + x, src.y + y);
+    }
+    return drawn(copy, {0, 0, src.width, src.height});
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const PixelBox& src : regions) {
+      EXPECT_EQ(drawn(page, src).pixels, alone(src).pixels) << round << " " << src.width;
+    }
+  }
+  EXPECT_EQ(page.framedCache.size(), 2u);
+  for (std::uint32_t& p : page.pixels) p = 0xff00ff00u;
+  page.pixelsChanged();
+  for (const PixelBox& src : regions) EXPECT_EQ(drawn(page, src).at(60, 60), 0xff00ff00u);
+}
+
+// Footprints reading only clear texels (a part's see-through surroundings and holes) leave the
+// surface exactly as the portable loop does.
+TEST(BilinearQuadRasterizer, ClearPartsDrawThePortablePixels) {
+  if (!cpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this CPU";
+  Image picture = pattern(100, 90);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const int dx = x - 50, dy = y - 45;
+      if (dx * dx + dy * dy > 40 * 40 || (dx * dx + dy * dy < 12 * 12)) picture.at(x, y) = 0;
+    }
+  }
+  const PixelTransform toSource =
+      (PixelTransform{0.7, 0.3, -0.3, 0.7, 60, 60} * PixelTransform{1, 0, 0, 1, -50, -45})
+          .inverted();
+  const Image background = pattern(120, 120);
+  Image portable = background, wide = background;
+  const BilinearQuadRasterizer::Quad quad{&picture, {0, 0, 100, 90}, toSource, ~0u, Blend::Over};
+  BilinearQuadRasterizer(BilinearQuadRasterizer::Kernel::Portable)
+      .draw(portable, {0, 0, 120, 120}, quad);
+  BilinearQuadRasterizer(BilinearQuadRasterizer::Kernel::Wide).draw(wide, {0, 0, 120, 120}, quad);
+  EXPECT_EQ(wide.pixels, portable.pixels);
+  EXPECT_EQ(wide.at(60, 60), background.at(60, 60)) << "the hole is drawn";
+  EXPECT_NE(wide.at(60, 80), background.at(60, 80)) << "the ring is not drawn";
+}
+
 // A small picture drawn into itself reads its pixels as they were before the draw, not a copy
 // kept from earlier.
 TEST(BilinearQuadRasterizer, DrawsASmallPictureIntoItself) {

@@ -179,6 +179,20 @@ TEST_F(SkeletonAnimationTest, OneFileIsReadOnceAndSharedByEveryNode) {
   EXPECT_TRUE(logLines().empty());
 }
 
+// A screen names the page pictures before it builds the node, so that they decode with its
+// others; the files are read then, once, and a bad one is logged once.
+TEST_F(SkeletonAnimationTest, NamesItsPagePicturesFromTheFilesReadOnce) {
+  EXPECT_EQ(SkeletonAnimation::pagePictures("girls/figure.json", "girls/figure.atlas"),
+            std::vector<std::string>{"girls/figure.png"});
+  assets.write("girls/figure.json", "not read again");
+  auto node = figure();
+  ASSERT_TRUE(node);
+  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(SkeletonAnimation::pagePictures("none.json", "girls/figure.atlas").empty());
+  EXPECT_FALSE(SkeletonAnimation::createWithFile("none.json", "girls/figure.atlas"));
+  EXPECT_EQ(logLines().size(), 1u);
+}
+
 TEST_F(SkeletonAnimationTest, DrawsSlotsInTheAnimatedDrawOrder) {
   std::string json = replaced(kFigureJson, R"("animations": {)", R"("animations": {
     "front": {"drawOrder": [{"offsets": [{"slot": "body", "offset": 1}]}]},)");
