@@ -94,10 +94,12 @@ struct ImageRef {
 
 PixmanCanvas::PixmanCanvas(Image& target, Size designSize)
     : target_(target), designSize_(designSize) {
+  pixman_region32_init(&cleared_);
   syncFrame();
 }
 
 PixmanCanvas::~PixmanCanvas() {
+  pixman_region32_fini(&cleared_);
   if (frame_) pixman_image_unref(frame_);
   if (colorMask_) pixman_image_unref(colorMask_);
 }
@@ -116,12 +118,13 @@ pixman_image_t* PixmanCanvas::colorMask(Color4B color, bool perChannel) {
 }
 
 void PixmanCanvas::syncFrame() {
-  // Every caller is about to change the target's pixels.
-  target_.pixelsChanged();
   if (frame_ && framePixels_ == target_.pixels.data() && frameWidth_ == target_.width &&
       frameHeight_ == target_.height) {
     return;
   }
+  // Pixels swapped behind the canvas's back: nothing kept from the old ones holds.
+  target_.pixelsChanged();
+  pixman_region32_clear(&cleared_);
   ENGINE_ASSERT(clips_.depth() == 0, "target pixels changed while a clip is pushed");
   if (frame_) pixman_image_unref(frame_);
   frame_ = nullptr;
@@ -161,22 +164,65 @@ CompositeOp PixmanCanvas::resolve(BlendFunc blend) const {
 
 void PixmanCanvas::clear(Color4B color) {
   scaledPictures_.nextFrame();
-  clearPending_ = false;
+  dropPendingClear();
   target_.pixelsChanged();
-  std::fill(target_.pixels.begin(), target_.pixels.end(), premultiply(color));
+  syncFrame();
+  if (frame_) {
+    PixelBlit::fill(target_, {0, 0, frameWidth_, frameHeight_}, premultiply(color));
+  } else {
+    std::fill(target_.pixels.begin(), target_.pixels.end(), premultiply(color));
+  }
 }
 
 void PixmanCanvas::clearLater(Color4B color) {
   scaledPictures_.nextFrame();
+  dropPendingClear();
   clearPending_ = true;
   pendingColor_ = premultiply(color);
   target_.pixelsChanged();
 }
 
+void PixmanCanvas::dropPendingClear() {
+  clearPending_ = false;
+  pixman_region32_clear(&cleared_);
+}
+
+void PixmanCanvas::fillPending(pixman_region32_t* region) {
+  int count = 0;
+  const pixman_box32_t* rects = pixman_region32_rectangles(region, &count);
+  for (int i = 0; i < count; ++i) {
+    PixelBlit::fill(
+        target_, {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1},
+        pendingColor_);
+  }
+}
+
 void PixmanCanvas::settle() {
   if (!clearPending_) return;
-  clearPending_ = false;
-  std::fill(target_.pixels.begin(), target_.pixels.end(), pendingColor_);
+  syncFrame();
+  target_.pixelsChanged();
+  if (!frame_) {
+    std::fill(target_.pixels.begin(), target_.pixels.end(), pendingColor_);
+  } else {
+    pixman_region32_t rest;
+    pixman_region32_init_rect(&rest, 0, 0, unsigned(frameWidth_), unsigned(frameHeight_));
+    pixman_region32_subtract(&rest, &rest, &cleared_);
+    fillPending(&rest);
+    pixman_region32_fini(&rest);
+  }
+  dropPendingClear();
+}
+
+void PixmanCanvas::settleFor(const Image* source, const PixelBox& box) {
+  if (!clearPending_) return;
+  // A draw of the target itself reads it anywhere.
+  if (source == &target_) return settle();
+  pixman_region32_t part;
+  pixman_region32_init_rect(&part, box.x, box.y, unsigned(box.width), unsigned(box.height));
+  pixman_region32_subtract(&part, &part, &cleared_);
+  fillPending(&part);
+  pixman_region32_union(&cleared_, &cleared_, &part);
+  pixman_region32_fini(&part);
 }
 
 void PixmanCanvas::drawImage(const Image& image, const Rect& source,
@@ -218,15 +264,16 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
   job.aligned = placement != Placement::Turned;
   job.box = (job.aligned ? centreBox(bounds) : outerBox(bounds)).intersected(clips_.bounds());
   if (job.box.empty()) return;
+  changedWithin(job.box);
 
   pixman_transform_t inverse;
   if (placement != Placement::Copy && !toPixmanTransform(m.inverted(), inverse)) return;
   if (placement == Placement::Scaled && coversFrameOpaquely(image, op, color, job.box)) {
     // The scaled kernel writes every pixel of its box from the picture alone where the picture
     // is opaque (its edges repeat): a pending clear would be overwritten.
-    clearPending_ = false;
+    dropPendingClear();
   }
-  if (placement != Placement::Copy) settle();
+  if (placement != Placement::Copy) settleFor(&image, job.box);
   if (placement == Placement::Turned && drawOwn(turned_, image, src, m, color, op, job.box)) return;
   if (placement == Placement::Scaled && drawScaled(image, src, m, color, op, job.box)) return;
 
@@ -237,13 +284,13 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
     // whole surface it also makes a pending clear pointless.
     const bool opaque = isOpaque(image);
     if (opaque && clips_.depth() == 0 && job.box == PixelBox{0, 0, frameWidth_, frameHeight_}) {
-      clearPending_ = false;
+      dropPendingClear();
     }
-    settle();
+    settleFor(&image, job.box);
     blitOver(image, src, job.box, -int(std::lround(m.tx)), -int(std::lround(m.ty)), opaque);
     return;
   }
-  settle();
+  settleFor(&image, job.box);
   const bool needsCoverage = !job.aligned && isWithinQuad(op);
   const bool maskFree = !needsCoverage && clips_.mask() == nullptr;
   // A per-channel mask multiplies the source exactly as a vertex colour does only where the
@@ -315,16 +362,37 @@ bool PixmanCanvas::drawScaled(const Image& image, const PixelBox& src, const Pix
   const bool plain = color == Color4B{255, 255, 255, 255};
   const PixelTransform toSource = m.inverted();
   const std::uint32_t vertex = plain ? ~0u : premultiply(color);
-  const ScaledPictureCache::Hit hit =
-      scaledPictures_.use(ScaledPictureCache::keyFor(image, src, toSource, vertex, box));
+  const ScaledPictureCache::Hit hit = scaledPictures_.use(
+      ScaledPictureCache::keyFor(image, src, toSource, vertex, box), image.lastChange);
   if (!hit.picture) return drawOwn(scaled_, image, src, m, color, op, box);
   // "Over" of the filtered pixels onto transparent ones keeps them as they are, and "over" of
   // those onto the surface is what the kernel does with them: the same bytes either way.
-  if (hit.fresh)
-    scaled_.drawInto(*hit.picture, box, {&image, src, toSource, vertex, QuadBlend::Over});
+  const TexturedQuad quad{&image, src, toSource, vertex, QuadBlend::Over};
+  if (hit.fresh) scaled_.drawInto(*hit.picture, box, quad);
+  if (!hit.refresh.empty()) refilter(*hit.picture, box, hit.refresh, quad);
   blitOver(*hit.picture, {0, 0, box.width, box.height}, box, -box.x, -box.y,
            plain && isOpaque(image));
   return true;
+}
+
+void PixmanCanvas::refilter(Image& kept, const PixelBox& box, const PixelBox& part,
+                            const TexturedQuad& quad) {
+  // The kernel places every pixel by its own surface position, so a part filtered alone gives
+  // the bytes the whole box gave there.
+  refreshed_.width = part.width;
+  refreshed_.height = part.height;
+  refreshed_.pixels.assign(std::size_t(part.width) * part.height, 0u);
+  scaled_.drawInto(refreshed_, part, quad);
+  for (int y = 0; y < part.height; ++y) {
+    const std::uint32_t* from = &refreshed_.pixels[std::size_t(y) * part.width];
+    std::copy(from, from + part.width,
+              &kept.pixels[std::size_t(part.y - box.y + y) * kept.width + (part.x - box.x)]);
+  }
+  kept.pixelsChangedWithin(part.x - box.x, part.y - box.y, part.width, part.height);
+}
+
+void PixmanCanvas::changedWithin(const PixelBox& box) {
+  target_.pixelsChangedWithin(box.x, box.y, box.width, box.height);
 }
 
 template <class Rasterizer>
@@ -389,7 +457,6 @@ void PixmanCanvas::fillRect(const Size& size, const AffineTransform& transform, 
   const CompositeOp op = resolve(blend);
   if (color.a == 0 && !isWithinQuad(op)) return;
 
-  settle();
   const PixelTransform m = designToPixels() * PixelTransform::from(transform);
   if (std::fabs(m.determinant()) < 1e-12) return;
   Job job;
@@ -402,6 +469,8 @@ void PixmanCanvas::fillRect(const Size& size, const AffineTransform& transform, 
   job.aligned = m.isAxisAligned();
   job.box = (job.aligned ? centreBox(bounds) : outerBox(bounds)).intersected(clips_.bounds());
   if (job.box.empty()) return;
+  changedWithin(job.box);
+  settleFor(nullptr, job.box);
   job.source = cache_.solid(premultiply(color));
   job.sourceBounded = false;
   if (!job.source) return;

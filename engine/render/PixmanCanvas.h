@@ -43,8 +43,8 @@ class PixmanCanvas : public Canvas {
 
   // Sets every pixel to a straight-alpha colour, ignoring clips.
   void clear(Color4B color);
-  // The same, left until something draws: skipped when the first draw is an opaque picture
-  // copied over the whole surface. `settle` does a clear still pending.
+  // The same, left until something draws, and then done only under what it draws: skipped
+  // where an opaque picture later covers the whole surface. `settle` does what is still pending.
   void clearLater(Color4B color);
   void settle();
   Image& target() const { return target_; }
@@ -65,6 +65,12 @@ class PixmanCanvas : public Canvas {
   };
 
   void syncFrame();
+  // A pending clear is done only where draws go (or everywhere for a draw of the target
+  // itself), so that what an opaque cover later replaces is never cleared; settle() does the
+  // rest.
+  void settleFor(const Image* source, const PixelBox& box);
+  void fillPending(pixman_region32_t* region);
+  void dropPendingClear();
   void applyClipRegion();
   CompositeOp resolve(BlendFunc blend) const;
   PixelTransform designToPixels() const;
@@ -80,6 +86,10 @@ class PixmanCanvas : public Canvas {
   // the same way again.
   bool drawScaled(const Image& image, const PixelBox& src, const PixelTransform& m, Color4B color,
                   CompositeOp op, const PixelBox& box);
+  // Filters the surface pixels `part` of a kept picture of `box` again.
+  void refilter(Image& kept, const PixelBox& box, const PixelBox& part, const TexturedQuad& quad);
+  // The target's pixels are about to change within the box.
+  void changedWithin(const PixelBox& box);
   // An untransformed picture over the whole pixels of `box`, within the clip region; source pixel
   // = surface pixel + (dx, dy) within `src`. Copied when `opaque`.
   void blitOver(const Image& image, const PixelBox& src, const PixelBox& box, int dx, int dy,
@@ -99,6 +109,7 @@ class PixmanCanvas : public Canvas {
   bool alphaOnly_ = false;
   bool clearPending_ = false;
   std::uint32_t pendingColor_ = 0;
+  pixman_region32_t cleared_;  // what of a pending clear is done
   pixman_image_t* colorMask_ = nullptr;
   std::uint32_t colorPixel_ = 0;
 
@@ -109,6 +120,7 @@ class PixmanCanvas : public Canvas {
   ScaledQuadRasterizer scaled_;
   ScaledPictureCache scaledPictures_;
   std::vector<std::uint32_t> baked_, temp_, coverage_;
+  Image refreshed_;
 };
 
 }  // namespace engine
