@@ -6,6 +6,7 @@
 #include "core/Assert.h"
 #include "render/ImageOpacity.h"
 #include "render/PixelBlit.h"
+#include "render/PixelMath.h"
 
 namespace engine {
 namespace {
@@ -541,6 +542,12 @@ void PixmanCanvas::compositeWithCoverage(const Job& job, pixman_image_t* coverag
   }
   // surface = surface × (1 − coverage) + result × coverage, as two bounded steps.
   pixman_image_t* opaque = cache_.solid(kOpaqueWhite);
+  if (job.op == CompositeOp::Clear && !job.aligned) {
+    // The coverage is the canvas's own a8 buffer: cut the surface by it here (a brush erasing a
+    // render texture), as pixman's "out reverse" of opaque white through it does.
+    cutByCoverage(b);
+    return;
+  }
   if (job.op == CompositeOp::Clear) {
     run(PIXMAN_OP_OUT_REVERSE, opaque, 0, 0);
     return;
@@ -562,6 +569,29 @@ void PixmanCanvas::compositeWithCoverage(const Job& job, pixman_image_t* coverag
                            0, b.width, b.height);
   run(PIXMAN_OP_OUT_REVERSE, opaque, 0, 0);
   run(PIXMAN_OP_ADD, result.image, 0, 0);
+}
+
+void PixmanCanvas::cutByCoverage(const PixelBox& b) {
+  const auto* coverage = reinterpret_cast<const std::uint8_t*>(coverage_.data());
+  const std::size_t stride = std::size_t((b.width + 3) / 4) * 4;
+  int count = 0;
+  const pixman_box32_t* rects =
+      pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
+  for (int i = 0; i < count; ++i) {
+    const PixelBox r = b.intersected(
+        {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1});
+    for (int y = r.y; y < r.bottom(); ++y) {
+      const std::uint8_t* c = coverage + std::size_t(y - b.y) * stride + (r.x - b.x);
+      std::uint32_t* d = &target_.pixels[std::size_t(y) * target_.width + r.x];
+      for (int x = 0; x < r.width; ++x) {
+        if (c[x] == 255) {
+          d[x] = 0;
+        } else if (c[x] != 0) {
+          d[x] = pixel::scale(d[x], 255u - c[x]);
+        }
+      }
+    }
+  }
 }
 
 void PixmanCanvas::pushClip(const std::vector<Vec2>& polygon) {

@@ -76,6 +76,8 @@ class PixmanCanvas : public Canvas {
   PixelTransform designToPixels() const;
   void composite(const Job& job);
   void compositeWithCoverage(const Job& job, pixman_image_t* coverage, int cx, int cy);
+  // Surface pixels of `box` × (255 − the a8 coverage in coverage_) / 255, within the clip region.
+  void cutByCoverage(const PixelBox& box);
   pixman_image_t* coverageFor(const Job& job, int& cx, int& cy);
   pixman_image_t* bakeColor(const Image& image, const PixelBox& src, Color4B color);
   pixman_image_t* colorMask(Color4B color, bool perChannel);
