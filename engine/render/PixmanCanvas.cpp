@@ -371,8 +371,11 @@ bool PixmanCanvas::drawScaled(const Image& image, const PixelBox& src, const Pix
   const TexturedQuad quad{&image, src, toSource, vertex, QuadBlend::Over};
   if (hit.fresh) scaled_.drawInto(*hit.picture, box, quad);
   if (!hit.refresh.empty()) refilter(*hit.picture, box, hit.refresh, quad);
+  // A part of a picture whose opacity is not known yet (a render texture being painted) is not
+  // worth a scan of the whole picture: "over" of opaque pixels gives what a copy gives.
+  const bool known = image.opaqueCache >= 0 || src == PixelBox{0, 0, image.width, image.height};
   blitOver(*hit.picture, {0, 0, box.width, box.height}, box, -box.x, -box.y,
-           plain && isOpaque(image));
+           plain && known && isOpaque(image));
   return true;
 }
 
