@@ -164,6 +164,7 @@ CompositeOp PixmanCanvas::resolve(BlendFunc blend) const {
 }
 
 void PixmanCanvas::clear(Color4B color) {
+  leavePrefix();
   scaledPictures_.nextFrame();
   dropPendingClear();
   target_.pixelsChanged();
@@ -176,6 +177,7 @@ void PixmanCanvas::clear(Color4B color) {
 }
 
 void PixmanCanvas::clearLater(Color4B color) {
+  startFrame();
   scaledPictures_.nextFrame();
   dropPendingClear();
   clearPending_ = true;
@@ -199,6 +201,11 @@ void PixmanCanvas::fillPending(pixman_region32_t* region) {
 }
 
 void PixmanCanvas::settle() {
+  leavePrefix();
+  settlePending();
+}
+
+void PixmanCanvas::settlePending() {
   if (!clearPending_) return;
   syncFrame();
   target_.pixelsChanged();
@@ -217,7 +224,7 @@ void PixmanCanvas::settle() {
 void PixmanCanvas::settleFor(const Image* source, const PixelBox& box) {
   if (!clearPending_) return;
   // A draw of the target itself reads it anywhere.
-  if (source == &target_) return settle();
+  if (source == &target_) return settlePending();
   pixman_region32_t part;
   pixman_region32_init_rect(&part, box.x, box.y, unsigned(box.width), unsigned(box.height));
   pixman_region32_subtract(&part, &part, &cleared_);
@@ -228,6 +235,15 @@ void PixmanCanvas::settleFor(const Image* source, const PixelBox& box) {
 
 void PixmanCanvas::drawImage(const Image& image, const Rect& source,
                              const AffineTransform& transform, Color4B color, BlendFunc blend) {
+  if (keepsPrefix_ && !replaying_ &&
+      deferDraw({&image, ScaledPictureCache::stampOf(image), source, {}, transform, color, blend}))
+    return;
+  drawImageNow(image, source, transform, color, blend);
+  if (covered_) startAfterCover();
+}
+
+void PixmanCanvas::drawImageNow(const Image& image, const Rect& source,
+                                const AffineTransform& transform, Color4B color, BlendFunc blend) {
   syncFrame();
   if (!frame_ || image.empty()) return;
   const CompositeOp op = resolve(blend);
@@ -273,6 +289,7 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
     // The scaled kernel writes every pixel of its box from the picture alone where the picture
     // is opaque (its edges repeat): a pending clear would be overwritten.
     dropPendingClear();
+    covered_ = true;
   }
   if (placement != Placement::Copy) settleFor(&image, job.box);
   if (placement == Placement::Turned && drawOwn(turned_, image, src, m, color, op, job.box)) return;
@@ -286,6 +303,7 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
     const bool opaque = isOpaque(image);
     if (opaque && clips_.depth() == 0 && job.box == PixelBox{0, 0, frameWidth_, frameHeight_}) {
       dropPendingClear();
+      covered_ = true;
     }
     settleFor(&image, job.box);
     blitOver(image, src, job.box, -int(std::lround(m.tx)), -int(std::lround(m.ty)), opaque);
@@ -456,6 +474,13 @@ pixman_image_t* PixmanCanvas::bakeColor(const Image& image, const PixelBox& src,
 
 void PixmanCanvas::fillRect(const Size& size, const AffineTransform& transform, Color4B color,
                             BlendFunc blend) {
+  if (keepsPrefix_ && !replaying_ && deferDraw({nullptr, 0, {}, size, transform, color, blend}))
+    return;
+  fillRectNow(size, transform, color, blend);
+}
+
+void PixmanCanvas::fillRectNow(const Size& size, const AffineTransform& transform, Color4B color,
+                               BlendFunc blend) {
   syncFrame();
   if (!frame_) return;
   const CompositeOp op = resolve(blend);
@@ -597,7 +622,89 @@ void PixmanCanvas::cutByCoverage(const PixelBox& b) {
   }
 }
 
+void PixmanCanvas::setAlphaOnly(bool on) {
+  if (on != alphaOnly_) leavePrefix();
+  alphaOnly_ = on;
+}
+
+void PixmanCanvas::startFrame() {
+  // Draws deferred in a frame that was never settled are dropped: the new frame clears them.
+  lastDraws_.swap(draws_);
+  draws_.clear();
+  deferred_ = 0;
+  base_ = 0;
+  prefixLeft_ = restored_ = covered_ = false;
+}
+
+// Whatever came before, the frame is now this draw's picture: the prefix starts again with it
+// (a hit box drawn behind the background no longer breaks it).
+void PixmanCanvas::startAfterCover() {
+  covered_ = false;
+  if (!keepsPrefix_ || replaying_ || draws_.empty()) return;
+  const DrawCall cover = draws_.back();
+  draws_.assign(1, cover);
+  base_ = 1;
+  deferred_ = 0;
+  restored_ = false;
+  prefixLeft_ = lastDraws_.empty() || !(lastDraws_[0] == cover);
+}
+
+bool PixmanCanvas::deferDraw(const DrawCall& call) {
+  const std::size_t i = draws_.size();
+  const bool same =
+      !prefixLeft_ && call.image != &target_ && i < lastDraws_.size() && lastDraws_[i] == call;
+  if (!same) leavePrefix();
+  draws_.push_back(call);
+  if (!same) return false;
+  const bool kept =
+      !restored_ && deferred_ == i - base_ && i < keptDraws_.size() && keptDraws_[i] == call;
+  if (!kept) {
+    makeDeferred();
+    return false;
+  }
+  if (base_ + ++deferred_ < keptDraws_.size()) return true;
+  // Every draw the kept frame holds came again in the same order: the frame they left.
+  if (keptPixels_.size() == target_.pixels.size()) {
+    dropPendingClear();
+    target_.pixelsChanged();
+    std::copy(keptPixels_.begin(), keptPixels_.end(), target_.pixels.begin());
+    deferred_ = 0;
+    restored_ = true;
+    return true;
+  }
+  makeDeferred();
+  return true;
+}
+
+void PixmanCanvas::makeDeferred() {
+  if (restored_ || deferred_ == 0) return;
+  replaying_ = true;
+  for (std::size_t j = base_; j < base_ + deferred_; ++j) {
+    const DrawCall& c = draws_[j];
+    if (c.image) {
+      drawImageNow(*c.image, c.source, c.transform, c.color, c.blend);
+    } else {
+      fillRectNow(c.size, c.transform, c.color, c.blend);
+    }
+  }
+  replaying_ = false;
+  covered_ = false;  // a cover among them starts nothing: the prefix already holds it
+  deferred_ = 0;
+}
+
+void PixmanCanvas::leavePrefix() {
+  if (!keepsPrefix_ || replaying_ || prefixLeft_) return;
+  prefixLeft_ = true;
+  makeDeferred();
+  // Keep the frame as the draws so far left it, unless that is the frame kept already.
+  if (draws_.empty() || draws_ == keptDraws_) return;
+  settlePending();
+  keptPixels_ = target_.pixels;
+  keptDraws_ = draws_;
+}
+
 void PixmanCanvas::pushClip(const std::vector<Vec2>& polygon) {
+  leavePrefix();
   syncFrame();
   const PixelTransform d = designToPixels();
   std::vector<PixelPoint> points;
@@ -629,6 +736,7 @@ void PixmanCanvas::pushClip(const std::vector<Vec2>& polygon) {
 }
 
 void PixmanCanvas::popClip() {
+  leavePrefix();
   clips_.pop();
   applyClipRegion();
 }

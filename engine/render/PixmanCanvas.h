@@ -38,7 +38,7 @@ class PixmanCanvas : public Canvas {
                 BlendFunc blend) override;
   void pushClip(const std::vector<Vec2>& polygon) override;
   void popClip() override;
-  void setAlphaOnly(bool on) override { alphaOnly_ = on; }
+  void setAlphaOnly(bool on) override;
   bool isAlphaOnly() const { return alphaOnly_; }
 
   // Sets every pixel to a straight-alpha colour, ignoring clips.
@@ -48,6 +48,11 @@ class PixmanCanvas : public Canvas {
   void clearLater(Color4B color);
   void settle();
   Image& target() const { return target_; }
+  // Frame after frame (from clearLater to settle), the draws a frame starts with that the last
+  // frame started with too (the same pictures and pixels, places, colours and blends, no clip
+  // or mode change among them) are not made again: the frame as they left it is kept and copied
+  // (the screen's canvas: a squeezed background and face under a moving tool).
+  void keepFramePrefix(bool on) { keepsPrefix_ = on; }
   int clipDepth() const { return clips_.depth(); }
 
  private:
@@ -64,6 +69,29 @@ class PixmanCanvas : public Canvas {
     bool sourceBounded = true;  // source is transparent outside the quad
   };
 
+  struct DrawCall {
+    const Image* image = nullptr;  // null: a fill
+    std::uint64_t stamp = 0;
+    Rect source;
+    Size size;
+    AffineTransform transform;
+    Color4B color;
+    BlendFunc blend;
+    bool operator==(const DrawCall&) const = default;
+  };
+
+  void drawImageNow(const Image& image, const Rect& source, const AffineTransform& transform,
+                    Color4B color, BlendFunc blend);
+  void fillRectNow(const Size& size, const AffineTransform& transform, Color4B color,
+                   BlendFunc blend);
+  // The kept prefix: whether the draw waits (true) or is made now; the draws deferred so far
+  // made; the frame leaving the last frame's draws (keeps the frame as they left it).
+  bool deferDraw(const DrawCall& call);
+  void makeDeferred();
+  void leavePrefix();
+  void startFrame();
+  void startAfterCover();
+  void settlePending();
   void syncFrame();
   // A pending clear is done only where draws go (or everywhere for a draw of the target
   // itself), so that what an opaque cover later replaces is never cleared; settle() does the
@@ -112,6 +140,11 @@ class PixmanCanvas : public Canvas {
   bool clearPending_ = false;
   std::uint32_t pendingColor_ = 0;
   pixman_region32_t cleared_;  // what of a pending clear is done
+  bool keepsPrefix_ = false, replaying_ = false, prefixLeft_ = false, restored_ = false;
+  std::vector<DrawCall> lastDraws_, draws_, keptDraws_;
+  std::size_t deferred_ = 0, base_ = 0;  // deferred draws follow the first `base_` of draws_
+  bool covered_ = false;                 // the draw being made replaced every pixel
+  std::vector<std::uint32_t> keptPixels_;
   pixman_image_t* colorMask_ = nullptr;
   std::uint32_t colorPixel_ = 0;
 

@@ -11,13 +11,6 @@ namespace {
 constexpr int kLeastPixels = 4096;
 constexpr std::size_t kMostEntries = 32;
 
-std::uint64_t stampOf(const Image& image) {
-  // Stamps are unique in the process, so two canvases never give one to two pictures.
-  static std::atomic<std::uint64_t> next{1};
-  if (image.contentStamp == 0) image.contentStamp = next.fetch_add(1, std::memory_order_relaxed);
-  return image.contentStamp;
-}
-
 bool samePlacement(const ScaledPictureCache::Key& a, const ScaledPictureCache::Key& b) {
   ScaledPictureCache::Key other = b;
   other.stamp = a.stamp;
@@ -47,6 +40,13 @@ Span reachAlong(double scale, double offset, int length, int s0, int s1, int box
 }
 
 }  // namespace
+
+std::uint64_t ScaledPictureCache::stampOf(const Image& image) {
+  // Stamps are unique in the process, so two canvases never give one to two pictures.
+  static std::atomic<std::uint64_t> next{1};
+  if (image.contentStamp == 0) image.contentStamp = next.fetch_add(1, std::memory_order_relaxed);
+  return image.contentStamp;
+}
 
 ScaledPictureCache::Key ScaledPictureCache::keyFor(const Image& image, const PixelBox& source,
                                                    const PixelTransform& toSource,

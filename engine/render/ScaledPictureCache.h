@@ -35,6 +35,8 @@ class ScaledPictureCache {
     PixelBox refresh;
   };
 
+  // The picture's content stamp, named now if it has none.
+  static std::uint64_t stampOf(const Image& image);
   static Key keyFor(const Image& image, const PixelBox& source, const PixelTransform& toSource,
                     std::uint32_t color, const PixelBox& box);
   // The surface pixels of the key's box whose filtered value may depend on the picture pixels in

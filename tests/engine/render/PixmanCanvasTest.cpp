@@ -498,5 +498,90 @@ TEST(PixmanCanvas, TurnedClearCutsAsPixmanDoes) {
   }
 }
 
+// A canvas keeping the frame its first draws left gives, frame after frame, what drawing every
+// frame afresh gives: through prefixes that grow, shrink and break (a picture's pixels changed,
+// a place moved, a clip, a fill, a draw of the frame itself), over a squeezed background.
+TEST(PixmanCanvas, KeptFramePrefixMatchesDrawingAfresh) {
+  const int side = 32;
+  Image back = filledImage(40, side, 0), face = filledImage(12, 10, 0), dot = filledImage(4, 4, 0);
+  for (int i = 0; i < 40 * side; ++i) back.pixels[i] = argb(255, i % 251, i * 3 % 256, 90);
+  for (int i = 0; i < 120; ++i) face.pixels[i] = argb(i % 2 ? 200 : 0, 150, i % 200, 20);
+  for (std::uint32_t& p : dot.pixels) p = argb(128, 0, 100, 0);
+  enum Step { Back, Face, FaceMoved, Dot, Fill, Clip, Pixels, Hit };
+  const std::vector<std::vector<Step>> frames = {{Back, Face, Dot},
+                                                 {Back, Face, Dot},
+                                                 {Back, Face, Dot, Dot},
+                                                 {Back, Face, Dot},
+                                                 {Back, FaceMoved, Dot},
+                                                 {Back, Face, Fill, Dot},
+                                                 {Back, Face, Fill, Dot},
+                                                 {Back, Face, Clip},
+                                                 {Back, Face, Clip},
+                                                 {Back, Pixels, Face},
+                                                 {Back, Face},
+                                                 {Back},
+                                                 // A hit box moving every frame, behind the
+                                                 // background.
+                                                 {Hit, Back, Face, Dot},
+                                                 {Hit, Back, Face, Dot},
+                                                 {Hit, Back, Face, Dot},
+                                                 {Hit, Back, Face},
+                                                 {Hit, Back, Face, Dot},
+                                                 {Back, Face, Dot},
+                                                 {Hit, Back, Face, Dot},
+                                                 {Back, Face, Dot},
+                                                 {}};
+  Image kept = filledImage(side, side, 0);
+  PixmanCanvas keeping(kept, {float(side), float(side)});
+  keeping.keepFramePrefix(true);
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    Image fresh = filledImage(side, side, 0);
+    PixmanCanvas once(fresh, {float(side), float(side)});
+    for (PixmanCanvas* canvas : {&keeping, &once}) {
+      canvas->clearLater({0, 0, 0, 255});
+      auto draw = [&](const Image& image, const AffineTransform& at) {
+        canvas->drawImage(image, whole(image), at, kWhite, BlendFunc::alphaPremultiplied());
+      };
+      for (Step step : frames[f]) {
+        switch (step) {
+          case Back:
+            draw(back, {0.8f, 0, 0, 1, 0, 0});
+            break;
+          case Face:
+            draw(face, {0.8f, 0, 0, 1, 6, 9});
+            break;
+          case FaceMoved:
+            draw(face, {0.8f, 0, 0, 1, 7, 9});
+            break;
+          case Dot:
+            draw(dot, AffineTransform::translation(float(3 + f % 9), 20));
+            break;
+          case Hit:
+            draw(dot, AffineTransform::translation(float(f % 7), 4));
+            break;
+          case Fill:
+            canvas->fillRect({5, 5}, AffineTransform::translation(20, 3), {0, 0, 200, 100},
+                             BlendFunc::alphaPremultiplied());
+            break;
+          case Clip:
+            canvas->pushClip({{2, 2}, {20, 2}, {20, 20}, {2, 20}});
+            draw(dot, AffineTransform::translation(1, 1));
+            canvas->popClip();
+            break;
+          case Pixels:
+            if (canvas == &keeping) {
+              face.pixels[7] ^= 0x00ff00ffu;
+              face.pixels[7] |= 0xff000000u;
+              face.pixelsChanged();
+            }
+            break;
+        }
+      }
+      canvas->settle();
+    }
+    ASSERT_EQ(kept.pixels, fresh.pixels) << "frame " << f;
+  }
+}
+
 }  // namespace
 }  // namespace engine
