@@ -633,7 +633,7 @@ void PixmanCanvas::startFrame() {
   draws_.clear();
   deferred_ = 0;
   base_ = 0;
-  prefixLeft_ = restored_ = covered_ = false;
+  prefixLeft_ = restored_ = covered_ = fromCover_ = false;
 }
 
 // Whatever came before, the frame is now this draw's picture: the prefix starts again with it
@@ -644,6 +644,7 @@ void PixmanCanvas::startAfterCover() {
   const DrawCall cover = draws_.back();
   draws_.assign(1, cover);
   base_ = 1;
+  fromCover_ = true;
   deferred_ = 0;
   restored_ = false;
   prefixLeft_ = lastDraws_.empty() || !(lastDraws_[0] == cover);
@@ -654,6 +655,17 @@ bool PixmanCanvas::deferDraw(const DrawCall& call) {
   const bool same =
       !prefixLeft_ && call.image != &target_ && i < lastDraws_.size() && lastDraws_[i] == call;
   if (!same) leavePrefix();
+  if (!same && i > 0 && keptFromCover_ && call == keptDraws_[0] && clips_.depth() == 0 &&
+      !alphaOnly_) {
+    // The cover the kept frame starts from comes again: whatever was drawn before it is
+    // replaced, so it waits as the first draw of a new prefix instead of being drawn.
+    draws_.assign(1, call);
+    base_ = 0;
+    deferred_ = 1;
+    prefixLeft_ = restored_ = false;
+    fromCover_ = true;
+    return true;
+  }
   draws_.push_back(call);
   if (!same) return false;
   const bool kept =
@@ -701,6 +713,7 @@ void PixmanCanvas::leavePrefix() {
   settlePending();
   keptPixels_ = target_.pixels;
   keptDraws_ = draws_;
+  keptFromCover_ = fromCover_;
 }
 
 void PixmanCanvas::pushClip(const std::vector<Vec2>& polygon) {

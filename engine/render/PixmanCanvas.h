@@ -144,6 +144,8 @@ class PixmanCanvas : public Canvas {
   std::vector<DrawCall> lastDraws_, draws_, keptDraws_;
   std::size_t deferred_ = 0, base_ = 0;  // deferred draws follow the first `base_` of draws_
   bool covered_ = false;                 // the draw being made replaced every pixel
+  bool fromCover_ = false,
+       keptFromCover_ = false;  // this frame's, the kept draws start with a cover
   std::vector<std::uint32_t> keptPixels_;
   pixman_image_t* colorMask_ = nullptr;
   std::uint32_t colorPixel_ = 0;
