@@ -289,7 +289,7 @@ void Phase2_SpaView::buildGelCanvas() {
   canvas->getSprite()->setBlendFunc(engine::BlendFunc::alphaNonPremultiplied());
   addChild(canvas, kCanvasZ);
   gelCanvas = canvas.get();
-  clearGel();
+  gelCanvas->setVisible(false);  // made transparent: empty as clearGel leaves it
   showCanvasOverFace();
 }
 

@@ -23,6 +23,7 @@ namespace {
 
 using Spa = Phase2_SpaView;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kSteadyAfter = 90;  // frames of rubbing before the timed ones
 
 // The spa on a quiet engine context, squeezed as on a phone.
 struct SpaBench : QuietContext {
@@ -74,6 +75,18 @@ void buildSpa(benchmark::State& state, bool cold) {
 void BM_SpaViewCold(benchmark::State& s) { buildSpa(s, true); }
 void BM_SpaViewWarm(benchmark::State& s) { buildSpa(s, false); }
 
+// The move, the frame step and the picture.
+void rubFrame(SpaBench& bench, engine::SceneRenderer& renderer, int frame) {
+  bench.move(circlePoint(frame));
+  bench.frames(1);
+  renderer.render(bench.director());
+  benchmark::DoNotOptimize(renderer.frame().pixels.data());
+}
+// The same, timed (not inlined: callgrind counts it per call).
+[[gnu::noinline]] void rubOnce(SpaBench& bench, engine::SceneRenderer& renderer, int frame) {
+  rubFrame(bench, renderer, frame);
+}
+
 // One frame while a tool rubs the face: the move (painting into the gel canvas, showing drops,
 // washing), the frame step and the picture.
 void rubbingFrame(benchmark::State& state, int page, Spa::Item tool) {
@@ -81,13 +94,10 @@ void rubbingFrame(benchmark::State& state, int page, Spa::Item tool) {
   engine::SceneRenderer renderer;
   bench.openSpa(page);
   bench.holdItem(tool);
+  // Timed in the steady state: the spray in full flow, the kept pictures built.
   int frame = 0;
-  for (auto _ : state) {
-    bench.move(circlePoint(frame++));
-    bench.frames(1);
-    renderer.render(bench.director());
-    benchmark::DoNotOptimize(renderer.frame().pixels.data());
-  }
+  for (; frame < kSteadyAfter; ++frame) rubFrame(bench, renderer, frame);
+  for (auto _ : state) rubOnce(bench, renderer, frame++);
 }
 
 void BM_SpaGelPaintingFrame(benchmark::State& s) { rubbingFrame(s, 2, Spa::GelApplier); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,12 +26,30 @@ struct Image {
   mutable std::vector<FramedRegion> framedCache = {};
   // Names these pixels for the renderer's caches (0: not named yet); a change drops the name.
   mutable std::uint64_t contentStamp = 0;
+  // The pixels named `from` (0: not known) differ from these only in the rectangle
+  // [x0, x1) × [y0, y1): a cache of what was made from them redoes only that part.
+  struct Change {
+    std::uint64_t from = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  mutable Change lastChange = {};
 
   // Drops what the renderer keeps from the pixels: whoever changes `pixels` in place calls it.
   void pixelsChanged() {
-    opaqueCache = -1;
-    contentStamp = 0;
-    framedCache.clear();
+    lastChange = {};
+    dropCaches();
+  }
+  // The same for a change within the rectangle (x, y, width, height) only.
+  void pixelsChangedWithin(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    if (contentStamp != 0) {
+      lastChange = {contentStamp, x, y, x + w, y + h};
+    } else if (lastChange.from != 0) {
+      Change& c = lastChange;
+      c = {c.from, std::min(c.x0, x), std::min(c.y0, y), std::max(c.x1, x + w),
+           std::max(c.y1, y + h)};
+    }
+    dropCaches();
   }
 
   bool empty() const { return width <= 0 || height <= 0; }
@@ -45,6 +64,13 @@ struct Image {
   static constexpr std::uint8_t redOf(std::uint32_t p) { return (p >> 16) & 0xff; }
   static constexpr std::uint8_t greenOf(std::uint32_t p) { return (p >> 8) & 0xff; }
   static constexpr std::uint8_t blueOf(std::uint32_t p) { return p & 0xff; }
+
+ private:
+  void dropCaches() const {
+    opaqueCache = -1;
+    contentStamp = 0;
+    framedCache.clear();
+  }
 };
 
 // Largest picture a loader accepts (guards against decompression bombs): 4096 × 4096.

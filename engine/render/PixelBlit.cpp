@@ -1,5 +1,6 @@
 #include "render/PixelBlit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "render/PixelMath.h"
@@ -81,6 +82,17 @@ void PixelBlit::copy(Image& target, const PixelBox& box, const std::uint32_t* fi
   for (int y = 0; y < box.height; ++y) {
     std::memcpy(&target.pixels[std::size_t(box.y + y) * target.width + box.x],
                 first + std::ptrdiff_t(y) * stride, std::size_t(box.width) * sizeof(std::uint32_t));
+  }
+}
+
+void PixelBlit::fill(Image& target, const PixelBox& box, std::uint32_t pixel) {
+  if (box.empty()) return;
+  // One row filled, the others copied from it: the library's copy is wide everywhere.
+  std::uint32_t* first = &target.pixels[std::size_t(box.y) * target.width + box.x];
+  std::fill_n(first, box.width, pixel);
+  for (int y = 1; y < box.height; ++y) {
+    std::memcpy(first + std::size_t(y) * target.width, first,
+                std::size_t(box.width) * sizeof(std::uint32_t));
   }
 }
 

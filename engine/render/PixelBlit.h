@@ -20,6 +20,9 @@ class PixelBlit {
   // Copies the source pixels in place of the box's (the "source" operator).
   static void copy(Image& target, const PixelBox& box, const std::uint32_t* first, int stride);
 
+  // Sets every pixel of the box to `pixel`.
+  static void fill(Image& target, const PixelBox& box, std::uint32_t pixel);
+
   // The same as `over`, one pixel at a time: the reference for the wide loop.
   static void overPortable(Image& target, const PixelBox& box, const std::uint32_t* first,
                            int stride);

@@ -6,6 +6,7 @@
 #include "core/Assert.h"
 #include "render/ImageOpacity.h"
 #include "render/PixelBlit.h"
+#include "render/PixelMath.h"
 
 namespace engine {
 namespace {
@@ -94,10 +95,12 @@ struct ImageRef {
 
 PixmanCanvas::PixmanCanvas(Image& target, Size designSize)
     : target_(target), designSize_(designSize) {
+  pixman_region32_init(&cleared_);
   syncFrame();
 }
 
 PixmanCanvas::~PixmanCanvas() {
+  pixman_region32_fini(&cleared_);
   if (frame_) pixman_image_unref(frame_);
   if (colorMask_) pixman_image_unref(colorMask_);
 }
@@ -116,12 +119,13 @@ pixman_image_t* PixmanCanvas::colorMask(Color4B color, bool perChannel) {
 }
 
 void PixmanCanvas::syncFrame() {
-  // Every caller is about to change the target's pixels.
-  target_.pixelsChanged();
   if (frame_ && framePixels_ == target_.pixels.data() && frameWidth_ == target_.width &&
       frameHeight_ == target_.height) {
     return;
   }
+  // Pixels swapped behind the canvas's back: nothing kept from the old ones holds.
+  target_.pixelsChanged();
+  pixman_region32_clear(&cleared_);
   ENGINE_ASSERT(clips_.depth() == 0, "target pixels changed while a clip is pushed");
   if (frame_) pixman_image_unref(frame_);
   frame_ = nullptr;
@@ -160,27 +164,86 @@ CompositeOp PixmanCanvas::resolve(BlendFunc blend) const {
 }
 
 void PixmanCanvas::clear(Color4B color) {
+  leavePrefix();
   scaledPictures_.nextFrame();
-  clearPending_ = false;
+  dropPendingClear();
   target_.pixelsChanged();
-  std::fill(target_.pixels.begin(), target_.pixels.end(), premultiply(color));
+  syncFrame();
+  if (frame_) {
+    PixelBlit::fill(target_, {0, 0, frameWidth_, frameHeight_}, premultiply(color));
+  } else {
+    std::fill(target_.pixels.begin(), target_.pixels.end(), premultiply(color));
+  }
 }
 
 void PixmanCanvas::clearLater(Color4B color) {
+  startFrame();
   scaledPictures_.nextFrame();
+  dropPendingClear();
   clearPending_ = true;
   pendingColor_ = premultiply(color);
   target_.pixelsChanged();
 }
 
-void PixmanCanvas::settle() {
-  if (!clearPending_) return;
+void PixmanCanvas::dropPendingClear() {
   clearPending_ = false;
-  std::fill(target_.pixels.begin(), target_.pixels.end(), pendingColor_);
+  pixman_region32_clear(&cleared_);
+}
+
+void PixmanCanvas::fillPending(pixman_region32_t* region) {
+  int count = 0;
+  const pixman_box32_t* rects = pixman_region32_rectangles(region, &count);
+  for (int i = 0; i < count; ++i) {
+    PixelBlit::fill(
+        target_, {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1},
+        pendingColor_);
+  }
+}
+
+void PixmanCanvas::settle() {
+  leavePrefix();
+  settlePending();
+}
+
+void PixmanCanvas::settlePending() {
+  if (!clearPending_) return;
+  syncFrame();
+  target_.pixelsChanged();
+  if (!frame_) {
+    std::fill(target_.pixels.begin(), target_.pixels.end(), pendingColor_);
+  } else {
+    pixman_region32_t rest;
+    pixman_region32_init_rect(&rest, 0, 0, unsigned(frameWidth_), unsigned(frameHeight_));
+    pixman_region32_subtract(&rest, &rest, &cleared_);
+    fillPending(&rest);
+    pixman_region32_fini(&rest);
+  }
+  dropPendingClear();
+}
+
+void PixmanCanvas::settleFor(const Image* source, const PixelBox& box) {
+  if (!clearPending_) return;
+  // A draw of the target itself reads it anywhere.
+  if (source == &target_) return settlePending();
+  pixman_region32_t part;
+  pixman_region32_init_rect(&part, box.x, box.y, unsigned(box.width), unsigned(box.height));
+  pixman_region32_subtract(&part, &part, &cleared_);
+  fillPending(&part);
+  pixman_region32_union(&cleared_, &cleared_, &part);
+  pixman_region32_fini(&part);
 }
 
 void PixmanCanvas::drawImage(const Image& image, const Rect& source,
                              const AffineTransform& transform, Color4B color, BlendFunc blend) {
+  if (keepsPrefix_ && !replaying_ &&
+      deferDraw({&image, ScaledPictureCache::stampOf(image), source, {}, transform, color, blend}))
+    return;
+  drawImageNow(image, source, transform, color, blend);
+  if (covered_) startAfterCover();
+}
+
+void PixmanCanvas::drawImageNow(const Image& image, const Rect& source,
+                                const AffineTransform& transform, Color4B color, BlendFunc blend) {
   syncFrame();
   if (!frame_ || image.empty()) return;
   const CompositeOp op = resolve(blend);
@@ -218,15 +281,17 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
   job.aligned = placement != Placement::Turned;
   job.box = (job.aligned ? centreBox(bounds) : outerBox(bounds)).intersected(clips_.bounds());
   if (job.box.empty()) return;
+  changedWithin(job.box);
 
   pixman_transform_t inverse;
   if (placement != Placement::Copy && !toPixmanTransform(m.inverted(), inverse)) return;
   if (placement == Placement::Scaled && coversFrameOpaquely(image, op, color, job.box)) {
     // The scaled kernel writes every pixel of its box from the picture alone where the picture
     // is opaque (its edges repeat): a pending clear would be overwritten.
-    clearPending_ = false;
+    dropPendingClear();
+    covered_ = true;
   }
-  if (placement != Placement::Copy) settle();
+  if (placement != Placement::Copy) settleFor(&image, job.box);
   if (placement == Placement::Turned && drawOwn(turned_, image, src, m, color, op, job.box)) return;
   if (placement == Placement::Scaled && drawScaled(image, src, m, color, op, job.box)) return;
 
@@ -237,13 +302,14 @@ void PixmanCanvas::drawImage(const Image& image, const Rect& source,
     // whole surface it also makes a pending clear pointless.
     const bool opaque = isOpaque(image);
     if (opaque && clips_.depth() == 0 && job.box == PixelBox{0, 0, frameWidth_, frameHeight_}) {
-      clearPending_ = false;
+      dropPendingClear();
+      covered_ = true;
     }
-    settle();
+    settleFor(&image, job.box);
     blitOver(image, src, job.box, -int(std::lround(m.tx)), -int(std::lround(m.ty)), opaque);
     return;
   }
-  settle();
+  settleFor(&image, job.box);
   const bool needsCoverage = !job.aligned && isWithinQuad(op);
   const bool maskFree = !needsCoverage && clips_.mask() == nullptr;
   // A per-channel mask multiplies the source exactly as a vertex colour does only where the
@@ -315,16 +381,40 @@ bool PixmanCanvas::drawScaled(const Image& image, const PixelBox& src, const Pix
   const bool plain = color == Color4B{255, 255, 255, 255};
   const PixelTransform toSource = m.inverted();
   const std::uint32_t vertex = plain ? ~0u : premultiply(color);
-  const ScaledPictureCache::Hit hit =
-      scaledPictures_.use(ScaledPictureCache::keyFor(image, src, toSource, vertex, box));
+  const ScaledPictureCache::Hit hit = scaledPictures_.use(
+      ScaledPictureCache::keyFor(image, src, toSource, vertex, box), image.lastChange);
   if (!hit.picture) return drawOwn(scaled_, image, src, m, color, op, box);
   // "Over" of the filtered pixels onto transparent ones keeps them as they are, and "over" of
   // those onto the surface is what the kernel does with them: the same bytes either way.
-  if (hit.fresh)
-    scaled_.drawInto(*hit.picture, box, {&image, src, toSource, vertex, QuadBlend::Over});
+  const TexturedQuad quad{&image, src, toSource, vertex, QuadBlend::Over};
+  if (hit.fresh) scaled_.drawInto(*hit.picture, box, quad);
+  if (!hit.refresh.empty()) refilter(*hit.picture, box, hit.refresh, quad);
+  // A part of a picture whose opacity is not known yet (a render texture being painted) is not
+  // worth a scan of the whole picture: "over" of opaque pixels gives what a copy gives.
+  const bool known = image.opaqueCache >= 0 || src == PixelBox{0, 0, image.width, image.height};
   blitOver(*hit.picture, {0, 0, box.width, box.height}, box, -box.x, -box.y,
-           plain && isOpaque(image));
+           plain && known && isOpaque(image));
   return true;
+}
+
+void PixmanCanvas::refilter(Image& kept, const PixelBox& box, const PixelBox& part,
+                            const TexturedQuad& quad) {
+  // The kernel places every pixel by its own surface position, so a part filtered alone gives
+  // the bytes the whole box gave there.
+  refreshed_.width = part.width;
+  refreshed_.height = part.height;
+  refreshed_.pixels.assign(std::size_t(part.width) * part.height, 0u);
+  scaled_.drawInto(refreshed_, part, quad);
+  for (int y = 0; y < part.height; ++y) {
+    const std::uint32_t* from = &refreshed_.pixels[std::size_t(y) * part.width];
+    std::copy(from, from + part.width,
+              &kept.pixels[std::size_t(part.y - box.y + y) * kept.width + (part.x - box.x)]);
+  }
+  kept.pixelsChangedWithin(part.x - box.x, part.y - box.y, part.width, part.height);
+}
+
+void PixmanCanvas::changedWithin(const PixelBox& box) {
+  target_.pixelsChangedWithin(box.x, box.y, box.width, box.height);
 }
 
 template <class Rasterizer>
@@ -392,12 +482,18 @@ pixman_image_t* PixmanCanvas::bakeColor(const Image& image, const PixelBox& src,
 
 void PixmanCanvas::fillRect(const Size& size, const AffineTransform& transform, Color4B color,
                             BlendFunc blend) {
+  if (keepsPrefix_ && !replaying_ && deferDraw({nullptr, 0, {}, size, transform, color, blend}))
+    return;
+  fillRectNow(size, transform, color, blend);
+}
+
+void PixmanCanvas::fillRectNow(const Size& size, const AffineTransform& transform, Color4B color,
+                               BlendFunc blend) {
   syncFrame();
   if (!frame_) return;
   const CompositeOp op = resolve(blend);
   if (color.a == 0 && !isWithinQuad(op)) return;
 
-  settle();
   const PixelTransform m = designToPixels() * PixelTransform::from(transform);
   if (std::fabs(m.determinant()) < 1e-12) return;
   Job job;
@@ -410,6 +506,8 @@ void PixmanCanvas::fillRect(const Size& size, const AffineTransform& transform, 
   job.aligned = m.isAxisAligned();
   job.box = (job.aligned ? centreBox(bounds) : outerBox(bounds)).intersected(clips_.bounds());
   if (job.box.empty()) return;
+  changedWithin(job.box);
+  settleFor(nullptr, job.box);
   job.source = cache_.solid(premultiply(color));
   job.sourceBounded = false;
   if (!job.source) return;
@@ -480,6 +578,12 @@ void PixmanCanvas::compositeWithCoverage(const Job& job, pixman_image_t* coverag
   }
   // surface = surface × (1 − coverage) + result × coverage, as two bounded steps.
   pixman_image_t* opaque = cache_.solid(kOpaqueWhite);
+  if (job.op == CompositeOp::Clear && !job.aligned) {
+    // The coverage is the canvas's own a8 buffer: cut the surface by it here (a brush erasing a
+    // render texture), as pixman's "out reverse" of opaque white through it does.
+    cutByCoverage(b);
+    return;
+  }
   if (job.op == CompositeOp::Clear) {
     run(PIXMAN_OP_OUT_REVERSE, opaque, 0, 0);
     return;
@@ -503,7 +607,125 @@ void PixmanCanvas::compositeWithCoverage(const Job& job, pixman_image_t* coverag
   run(PIXMAN_OP_ADD, result.image, 0, 0);
 }
 
+void PixmanCanvas::cutByCoverage(const PixelBox& b) {
+  const auto* coverage = reinterpret_cast<const std::uint8_t*>(coverage_.data());
+  const std::size_t stride = std::size_t((b.width + 3) / 4) * 4;
+  int count = 0;
+  const pixman_box32_t* rects =
+      pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
+  for (int i = 0; i < count; ++i) {
+    const PixelBox r = b.intersected(
+        {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1});
+    for (int y = r.y; y < r.bottom(); ++y) {
+      const std::uint8_t* c = coverage + std::size_t(y - b.y) * stride + (r.x - b.x);
+      std::uint32_t* d = &target_.pixels[std::size_t(y) * target_.width + r.x];
+      for (int x = 0; x < r.width; ++x) {
+        if (c[x] == 255) {
+          d[x] = 0;
+        } else if (c[x] != 0) {
+          d[x] = pixel::scale(d[x], 255u - c[x]);
+        }
+      }
+    }
+  }
+}
+
+void PixmanCanvas::setAlphaOnly(bool on) {
+  if (on != alphaOnly_) leavePrefix();
+  alphaOnly_ = on;
+}
+
+void PixmanCanvas::startFrame() {
+  // Draws deferred in a frame that was never settled are dropped: the new frame clears them.
+  lastDraws_.swap(draws_);
+  draws_.clear();
+  deferred_ = 0;
+  base_ = 0;
+  prefixLeft_ = restored_ = covered_ = fromCover_ = false;
+}
+
+// Whatever came before, the frame is now this draw's picture: the prefix starts again with it
+// (a hit box drawn behind the background no longer breaks it).
+void PixmanCanvas::startAfterCover() {
+  covered_ = false;
+  if (!keepsPrefix_ || replaying_ || draws_.empty()) return;
+  const DrawCall cover = draws_.back();
+  draws_.assign(1, cover);
+  base_ = 1;
+  fromCover_ = true;
+  deferred_ = 0;
+  restored_ = false;
+  prefixLeft_ = lastDraws_.empty() || !(lastDraws_[0] == cover);
+}
+
+bool PixmanCanvas::deferDraw(const DrawCall& call) {
+  const std::size_t i = draws_.size();
+  const bool same =
+      !prefixLeft_ && call.image != &target_ && i < lastDraws_.size() && lastDraws_[i] == call;
+  if (!same) leavePrefix();
+  if (!same && i > 0 && keptFromCover_ && call == keptDraws_[0] && clips_.depth() == 0 &&
+      !alphaOnly_) {
+    // The cover the kept frame starts from comes again: whatever was drawn before it is
+    // replaced, so it waits as the first draw of a new prefix instead of being drawn.
+    draws_.assign(1, call);
+    base_ = 0;
+    deferred_ = 1;
+    prefixLeft_ = restored_ = false;
+    fromCover_ = true;
+    return true;
+  }
+  draws_.push_back(call);
+  if (!same) return false;
+  const bool kept =
+      !restored_ && deferred_ == i - base_ && i < keptDraws_.size() && keptDraws_[i] == call;
+  if (!kept) {
+    makeDeferred();
+    return false;
+  }
+  if (base_ + ++deferred_ < keptDraws_.size()) return true;
+  // Every draw the kept frame holds came again in the same order: the frame they left.
+  if (keptPixels_.size() == target_.pixels.size()) {
+    dropPendingClear();
+    target_.pixelsChanged();
+    std::copy(keptPixels_.begin(), keptPixels_.end(), target_.pixels.begin());
+    deferred_ = 0;
+    restored_ = true;
+    return true;
+  }
+  makeDeferred();
+  return true;
+}
+
+void PixmanCanvas::makeDeferred() {
+  if (restored_ || deferred_ == 0) return;
+  replaying_ = true;
+  for (std::size_t j = base_; j < base_ + deferred_; ++j) {
+    const DrawCall& c = draws_[j];
+    if (c.image) {
+      drawImageNow(*c.image, c.source, c.transform, c.color, c.blend);
+    } else {
+      fillRectNow(c.size, c.transform, c.color, c.blend);
+    }
+  }
+  replaying_ = false;
+  covered_ = false;  // a cover among them starts nothing: the prefix already holds it
+  deferred_ = 0;
+}
+
+void PixmanCanvas::leavePrefix() {
+  if (!keepsPrefix_ || replaying_ || prefixLeft_) return;
+  prefixLeft_ = true;
+  makeDeferred();
+  // Keep the frame as the draws so far left it, unless that is the frame kept already.
+  if (draws_.empty() || draws_ == keptDraws_) return;
+  settlePending();
+  keptPixels_ = target_.pixels;
+  keptDraws_ = draws_;
+  keptFromCover_ = fromCover_;
+}
+
 void PixmanCanvas::pushClip(const std::vector<Vec2>& polygon) {
+  leavePrefix();
   syncFrame();
   const PixelTransform d = designToPixels();
   std::vector<PixelPoint> points;
@@ -535,6 +757,7 @@ void PixmanCanvas::pushClip(const std::vector<Vec2>& polygon) {
 }
 
 void PixmanCanvas::popClip() {
+  leavePrefix();
   clips_.pop();
   applyClipRegion();
 }

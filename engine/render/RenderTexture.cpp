@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/Assert.h"
 #include "core/Log.h"
@@ -37,7 +38,11 @@ bool RenderTexture::init(int widthPixels, int heightPixels) {
   Image image;
   image.width = widthPixels;
   image.height = heightPixels;
-  image.pixels.assign(std::size_t(widthPixels) * std::size_t(heightPixels), 0);
+  // Zeroed a row at a time: rows are copied wide, a plain fill goes pixel by pixel.
+  const std::vector<std::uint32_t> row(std::size_t(widthPixels), 0u);
+  image.pixels.reserve(std::size_t(widthPixels) * std::size_t(heightPixels));
+  for (int y = 0; y < heightPixels; ++y)
+    image.pixels.insert(image.pixels.end(), row.begin(), row.end());
   texture_ = makeRef<Texture2D>("render target", std::move(image));
   sprite_ = Sprite::createWithTexture(texture_.get());
   if (!sprite_) return false;

@@ -13,7 +13,8 @@ namespace engine {
 // squeezed layer's background): kept, so that those frames copy it instead of filtering again.
 // A placement is kept from the second frame in a row that draws it; one not drawn in the last
 // frame is dropped. Pictures are known by their content stamp, which any change of their pixels
-// clears.
+// clears; a picture changed only within a rectangle since the kept stamp (a render texture being
+// painted) keeps its placement, and only the pixels that rectangle reaches are filtered again.
 class ScaledPictureCache {
  public:
   struct Key {
@@ -26,15 +27,24 @@ class ScaledPictureCache {
   };
 
   // `picture` null: draw as usual. `fresh`: the caller fills `picture` (box-sized, transparent).
+  // Otherwise the caller filters again the surface pixels `refresh` (within the box, empty for
+  // none) over transparent ones.
   struct Hit {
     Image* picture = nullptr;
     bool fresh = false;
+    PixelBox refresh;
   };
 
+  // The picture's content stamp, named now if it has none.
+  static std::uint64_t stampOf(const Image& image);
   static Key keyFor(const Image& image, const PixelBox& source, const PixelTransform& toSource,
                     std::uint32_t color, const PixelBox& box);
+  // The surface pixels of the key's box whose filtered value may depend on the picture pixels in
+  // the rectangle [x0, x1) × [y0, y1).
+  static PixelBox reach(const Key& key, int x0, int y0, int x1, int y1);
 
-  Hit use(const Key& key);
+  // `change`: how the picture differs from the one named `change.from` (the image's lastChange).
+  Hit use(const Key& key, const Image::Change& change = {});
   // Called once a frame: drops what the last frame did not draw.
   void nextFrame();
   std::size_t size() const { return entries_.size(); }
@@ -46,6 +56,9 @@ class ScaledPictureCache {
     bool built = false;
     Image picture;
   };
+
+  Hit build(Entry& entry);
+  Hit changed(Entry& entry, const Key& key, const Image::Change& change);
 
   std::vector<Entry> entries_;
   std::uint64_t frame_ = 1;

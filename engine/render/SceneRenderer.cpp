@@ -17,7 +17,9 @@ Image blankFrame(Size pixels) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(Size framePixels, Size designSize)
-    : frame_(blankFrame(framePixels)), canvas_(frame_, designSize) {}
+    : frame_(blankFrame(framePixels)), canvas_(frame_, designSize) {
+  canvas_.keepFramePrefix(true);
+}
 
 void SceneRenderer::render(Director& director) {
   // A full-screen opaque background replaces every pixel anyway: clear only when it does not.

@@ -141,6 +141,42 @@ TEST(ImageOpacity, PendingClearMatchesClearingFirst) {
   }
 }
 
+// Draws before a cover (a hit box behind the background) have the clear done only under them;
+// the frame still matches clearing first, with a cover or without one.
+TEST(ImageOpacity, PendingClearIsDoneUnderEachDrawBeforeACover) {
+  const int side = 12;
+  const Color4B black{0, 0, 0, 255};
+  const Image small = pattern(3, 4, 5), cover = pattern(side, side);
+  struct Draw {
+    const Image* picture;
+    AffineTransform place;
+  };
+  const AffineTransform turned =
+      AffineTransform::translation(6, 5) * AffineTransform::rotationClockwise(30);
+  const Draw before[] = {{&small, AffineTransform::translation(1, 2)}, {&small, turned}};
+  const Draw after[] = {{&small, {1.5f, 0, 0, 1, 2, 7}},
+                        {&small, AffineTransform::translation(8, 1)}};
+  for (bool covered : {true, false}) {
+    Image eager = halfTransparentGround(side), lazy = eager;
+    PixmanCanvas first(eager, {float(side), float(side)}), later(lazy, {float(side), float(side)});
+    first.clear(black);
+    later.clearLater(black);
+    for (PixmanCanvas* canvas : {&first, &later}) {
+      auto draw = [&](const Draw& d) {
+        canvas->drawImage(*d.picture, {0, 0, float(d.picture->width), float(d.picture->height)},
+                          d.place, {255, 255, 255, 255}, BlendFunc::alphaPremultiplied());
+      };
+      for (const Draw& d : before) draw(d);
+      if (covered) draw({&cover, AffineTransform::translation(0, 0)});
+      canvas->fillRect({2, 2}, AffineTransform::translation(9, 9), {0, 200, 0, 255},
+                       BlendFunc::alphaPremultiplied());
+      for (const Draw& d : after) draw(d);
+      canvas->settle();
+    }
+    EXPECT_EQ(lazy.pixels, eager.pixels) << (covered ? "covered" : "not covered");
+  }
+}
+
 TEST(ImageOpacity, PendingClearIsDoneBeforeFillsAndWhenSettled) {
   Image target = halfTransparentGround(4);
   PixmanCanvas canvas(target, {4, 4});

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "ExpectEngineAssert.h"
 #include "PixelFixtures.h"
 #include "core/CompositeOp.h"
 #include "render/PixmanCanvas.h"
+#include "render/PolygonRasterizer.h"
 
 namespace engine {
 namespace {
@@ -450,6 +455,152 @@ TEST(PixmanCanvas, ClearWithinPolygonClip) {
   s.canvas.popClip();
   EXPECT_EQ(s.at(1, 1), kHalfBlue);
   EXPECT_EQ(s.at(6, 6), kClear);
+}
+
+// A turned erase (a brush clearing a render texture) cuts the surface by its coverage as
+// pixman's "out reverse" of opaque white through the same coverage does, within a clip too.
+TEST(PixmanCanvas, TurnedClearCutsAsPixmanDoes) {
+  const int side = 24;
+  struct Case {
+    float x, y, w, h, turn;
+    bool clipped;
+  };
+  const Case cases[] = {{12, 12, 9, 6, 30, false},
+                        {3, 20, 10, 10, 75, false},
+                        {14, 14, 7, 12, 200, true},
+                        {10, 11, 14, 3, 10, true}};
+  for (const Case& c : cases) {
+    Image ground = filledImage(side, side, 0);
+    for (int i = 0; i < side * side; ++i) {
+      const unsigned a = 40 + unsigned(i * 7 % 216);
+      ground.pixels[i] = argb(a, a * (i % 5) / 4, a * (i % 3) / 2, a / 2);
+    }
+    Image ours = ground, theirs = ground;
+    PixmanCanvas canvas(ours, {float(side), float(side)});
+    const AffineTransform at =
+        AffineTransform::translation(c.x, c.y) * AffineTransform::rotationClockwise(c.turn);
+    const PixelBox clip{4, 5, 14, 12};
+    const float cx0 = float(clip.x), cy0 = float(side - clip.bottom());
+    const float cx1 = float(clip.right()), cy1 = float(side - clip.y);
+    if (c.clipped) canvas.pushClip({{cx0, cy0}, {cx1, cy0}, {cx1, cy1}, {cx0, cy1}});
+    canvas.fillRect({c.w, c.h}, at, kWhite, {gl::ZERO, gl::ZERO});
+    if (c.clipped) canvas.popClip();
+
+    // The same job straight through pixman: coverage of the quad, then "out reverse".
+    PixelPoint quad[4];
+    const Vec2 corners[4] = {{0, 0}, {c.w, 0}, {c.w, c.h}, {0, c.h}};
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 p = at.apply(corners[i]);
+      quad[i] = {double(p.x), double(side) - double(p.y)};
+      x0 = std::min(x0, quad[i].x), y0 = std::min(y0, quad[i].y);
+      x1 = std::max(x1, quad[i].x), y1 = std::max(y1, quad[i].y);
+    }
+    const PixelBox bounds = c.clipped ? clip : PixelBox{0, 0, side, side};
+    const PixelBox box =
+        PixelBox{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)) - int(std::floor(x0)),
+                 int(std::ceil(y1)) - int(std::floor(y0))}
+            .intersected(bounds);
+    const int stride = (box.width + 3) / 4 * 4;
+    std::vector<std::uint8_t> a8(std::size_t(stride) * box.height, 0);
+    pixman_image_t* mask = pixman_image_create_bits_no_clear(
+        PIXMAN_a8, box.width, box.height, reinterpret_cast<std::uint32_t*>(a8.data()), stride);
+    PolygonRasterizer().fill(mask, box, quad);
+    pixman_image_t* frame = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, side, side,
+                                                              theirs.pixels.data(), side * 4);
+    pixman_color_t white{0xffff, 0xffff, 0xffff, 0xffff};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&white);
+    pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, solid, mask, frame, 0, 0, 0, 0, box.x, box.y,
+                             box.width, box.height);
+    for (pixman_image_t* image : {mask, frame, solid}) pixman_image_unref(image);
+    EXPECT_EQ(ours.pixels, theirs.pixels) << c.x << "," << c.y << " turned " << c.turn;
+    EXPECT_NE(ours.pixels, ground.pixels);
+  }
+}
+
+// A canvas keeping the frame its first draws left gives, frame after frame, what drawing every
+// frame afresh gives: through prefixes that grow, shrink and break (a picture's pixels changed,
+// a place moved, a clip, a fill, a draw of the frame itself), over a squeezed background.
+TEST(PixmanCanvas, KeptFramePrefixMatchesDrawingAfresh) {
+  const int side = 32;
+  Image back = filledImage(40, side, 0), face = filledImage(12, 10, 0), dot = filledImage(4, 4, 0);
+  for (int i = 0; i < 40 * side; ++i) back.pixels[i] = argb(255, i % 251, i * 3 % 256, 90);
+  for (int i = 0; i < 120; ++i) face.pixels[i] = argb(i % 2 ? 200 : 0, 150, i % 200, 20);
+  for (std::uint32_t& p : dot.pixels) p = argb(128, 0, 100, 0);
+  enum Step { Back, Face, FaceMoved, Dot, Fill, Clip, Pixels, Hit };
+  const std::vector<std::vector<Step>> frames = {{Back, Face, Dot},
+                                                 {Back, Face, Dot},
+                                                 {Back, Face, Dot, Dot},
+                                                 {Back, Face, Dot},
+                                                 {Back, FaceMoved, Dot},
+                                                 {Back, Face, Fill, Dot},
+                                                 {Back, Face, Fill, Dot},
+                                                 {Back, Face, Clip},
+                                                 {Back, Face, Clip},
+                                                 {Back, Pixels, Face},
+                                                 {Back, Face},
+                                                 {Back},
+                                                 // A hit box moving every frame, behind the
+                                                 // background.
+                                                 {Hit, Back, Face, Dot},
+                                                 {Hit, Back, Face, Dot},
+                                                 {Hit, Back, Face, Dot},
+                                                 {Hit, Back, Face},
+                                                 {Hit, Back, Face, Dot},
+                                                 {Back, Face, Dot},
+                                                 {Hit, Back, Face, Dot},
+                                                 {Back, Face, Dot},
+                                                 {}};
+  Image kept = filledImage(side, side, 0);
+  PixmanCanvas keeping(kept, {float(side), float(side)});
+  keeping.keepFramePrefix(true);
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    Image fresh = filledImage(side, side, 0);
+    PixmanCanvas once(fresh, {float(side), float(side)});
+    for (PixmanCanvas* canvas : {&keeping, &once}) {
+      canvas->clearLater({0, 0, 0, 255});
+      auto draw = [&](const Image& image, const AffineTransform& at) {
+        canvas->drawImage(image, whole(image), at, kWhite, BlendFunc::alphaPremultiplied());
+      };
+      for (Step step : frames[f]) {
+        switch (step) {
+          case Back:
+            draw(back, {0.8f, 0, 0, 1, 0, 0});
+            break;
+          case Face:
+            draw(face, {0.8f, 0, 0, 1, 6, 9});
+            break;
+          case FaceMoved:
+            draw(face, {0.8f, 0, 0, 1, 7, 9});
+            break;
+          case Dot:
+            draw(dot, AffineTransform::translation(float(3 + f % 9), 20));
+            break;
+          case Hit:
+            draw(dot, AffineTransform::translation(float(f % 7), 4));
+            break;
+          case Fill:
+            canvas->fillRect({5, 5}, AffineTransform::translation(20, 3), {0, 0, 200, 100},
+                             BlendFunc::alphaPremultiplied());
+            break;
+          case Clip:
+            canvas->pushClip({{2, 2}, {20, 2}, {20, 20}, {2, 20}});
+            draw(dot, AffineTransform::translation(1, 1));
+            canvas->popClip();
+            break;
+          case Pixels:
+            if (canvas == &keeping) {
+              face.pixels[7] ^= 0x00ff00ffu;
+              face.pixels[7] |= 0xff000000u;
+              face.pixelsChanged();
+            }
+            break;
+        }
+      }
+      canvas->settle();
+    }
+    ASSERT_EQ(kept.pixels, fresh.pixels) << "frame " << f;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "PixelFixtures.h"
 #include "render/PixmanCanvas.h"
 #include "render/ScaledPictureCache.h"
@@ -66,6 +68,71 @@ TEST(ScaledPictureCache, KeptFramesMatchFreshlyFilteredOnes) {
       EXPECT_EQ(kept.pixels, fresh.pixels) << d.name << " frame " << f;
     }
   }
+}
+
+// A picture painted a little between frames (a render texture under a brush) keeps its
+// placement: only what the paint reaches is filtered again, and the frames still match fresh
+// filtering wherever the paint lands (inside the part drawn, on its edges, outside it).
+TEST(ScaledPictureCache, PaintedPicturesMatchFreshlyFilteredOnes) {
+  struct Stroke {
+    float x, y, w, h, turn;
+    BlendFunc blend;
+  };
+  const BlendFunc erase{gl::ZERO, gl::ZERO};
+  const Stroke strokes[] = {
+      {20, 30, 6, 5, 0, erase},
+      {22, 31, 5, 9, 35, erase},
+      {0, 0, 3, 4, 0, erase},
+      {60, 70, 4, 10, 10, BlendFunc::alphaPremultiplied()},
+      {2, 50, 3, 3, 0, erase},
+      {40, 74, 8, 6, 0, erase},
+      {10, 20, 2, 2, 0, BlendFunc::alphaPremultiplied()},
+  };
+  const PixelBox part{4, 6, 52, 70};  // the source rectangle drawn
+  Image pic = picture(64, kHeight, true);
+  PixmanCanvas painter(pic, {64, float(kHeight)});
+  auto draw = [&](PixmanCanvas& canvas) {
+    canvas.clearLater({10, 20, 30, 255});
+    canvas.drawImage(pic, {float(part.x), float(part.y), float(part.width), float(part.height)},
+                     {1.3f, 0, 0, 0.9f, 3.25f, 2.5f}, {255, 255, 255, 255},
+                     BlendFunc::alphaPremultiplied());
+    canvas.settle();
+  };
+  Image kept = filledImage(kWidth, kHeight, 0);
+  PixmanCanvas canvas(kept, {float(kWidth), float(kHeight)});
+  for (int f = 0; f < 3 + int(std::size(strokes)); ++f) {
+    if (f >= 3) {
+      const Stroke& s = strokes[f - 3];
+      const AffineTransform at =
+          AffineTransform::translation(s.x, s.y) * AffineTransform::rotationClockwise(s.turn);
+      painter.fillRect({s.w, s.h}, at, {200, 40, 90, 255}, s.blend);
+      ASSERT_NE(pic.lastChange.from, 0u) << "a painted rectangle is known";
+    }
+    draw(canvas);
+    Image fresh = filledImage(kWidth, kHeight, 0);
+    PixmanCanvas once(fresh, {float(kWidth), float(kHeight)});
+    draw(once);
+    EXPECT_EQ(kept.pixels, fresh.pixels) << "frame " << f;
+  }
+}
+
+// The pixels a changed rectangle reaches: its texels' neighbours through the map, and the
+// box's ends where it touches the picture's edges.
+TEST(ScaledPictureCache, AChangeReachesTheNeighbourhoodOfItsTexels) {
+  const Image pic = picture(64, 64, false);
+  const PixelTransform toSource{0.5, 0, 0, 1, 0, 0};
+  const auto key = ScaledPictureCache::keyFor(pic, {0, 0, 64, 64}, toSource, ~0u, {0, 0, 128, 64});
+  const PixelBox inner = ScaledPictureCache::reach(key, 10, 20, 12, 22);
+  EXPECT_LE(inner.x, 17);
+  EXPECT_GE(inner.right(), 25);
+  EXPECT_LE(inner.y, 18);
+  EXPECT_GE(inner.bottom(), 23);
+  EXPECT_LT(inner.width, 16);
+  EXPECT_LT(inner.height, 10);
+  const PixelBox edge = ScaledPictureCache::reach(key, 60, 0, 64, 2);
+  EXPECT_EQ(edge.right(), 128);
+  EXPECT_EQ(edge.y, 0);
+  EXPECT_TRUE(ScaledPictureCache::reach(key, 70, 0, 80, 4).empty()) << "outside the source";
 }
 
 TEST(ScaledPictureCache, KeepsFromTheSecondFrameAndDropsWhatALastFrameDidNotDraw) {
