@@ -243,7 +243,8 @@ void reset(engine::EngineContext& context, bool multiTouchUsed) {
       !director.getRunningScene() && !director.isSceneChangePending() && !director.isPaused() &&
       context.touchDispatcher().delegateCount() == 0 &&
       context.keypadDispatcher().delegateCount() == 0 && context.scheduler().callbackCount() == 0 &&
-      context.actionManager().targetCount() == 0 && context.touchDispatcher().isDispatchEvents();
+      context.actionManager().targetCount() == 0 && context.touchDispatcher().isDispatchEvents() &&
+      !context.touchDispatcher().isMultipleTouchEnabled();
   if (!fresh) __builtin_trap();
 }
 
