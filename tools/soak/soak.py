@@ -11,6 +11,9 @@
                   cleanly.
   soak.py assets  every asset the game loads, in turn missing, truncated and replaced by junk
                   of another format; the screens using it must still build and play.
+  soak.py memory  one long play of random input visiting every screen in turn, its resident
+                  size sampled every few seconds of real time: the peak of the first and of the
+                  last minutes (10 of 30 by default) must be within 5 %.
 
 Each mode ends with the line "N passed, N failed". Run it on a player built with
 AddressSanitizer and UndefinedBehaviorSanitizer (scripts/soak builds one) to catch memory
@@ -263,6 +266,145 @@ def print_growth(r):
            100.0 * (last - early) / early))
 
 
+# --- memory over one long play --------------------------------------------------------------
+
+# From any screen back to the main screen: the back key leads home from every screen, and on the
+# main screen it only asks the host (absent here) to leave.
+HOME = ["back", "wait 1.5"] * 4
+
+
+def script_seconds(lines):
+    """Virtual seconds a script's lines take.
+
+    >>> script_seconds(["wait 1.5", "tap 1 2", "drag 0 0 5 5 0.25", "pinch 1 0 0 2 5 5 2"])
+    3.75
+    """
+    total = 0.0
+    for line in lines:
+        words = line.split()
+        if words[0] in ("wait", "drag", "pinch"):
+            total += float(words[-1])
+    return total
+
+
+def memory_script(rng, screens, per_screen, seconds, draw_every):
+    """Launch, then random input on each screen in turn (home and along its route between them)
+    until `seconds` of virtual time; the frame is drawn (a screenshot, always the same file)
+    every `draw_every` seconds of play, as a device draws it, so the renderer's memory counts.
+
+    >>> lines = memory_script(random.Random(1), ["level"], 20, 60, 5)
+    >>> 60 <= script_seconds(lines) and lines.count("screenshot soak") >= 10
+    True
+    """
+    lines, elapsed, drawn = list(MAIN), route_seconds("main"), 0.0
+    while elapsed < seconds:
+        for screen in screens:
+            for line in HOME + ROUTES[screen][len(MAIN):] + random_events(rng, per_screen):
+                lines.append(line)
+                elapsed += script_seconds([line])
+                if elapsed - drawn >= draw_every:
+                    lines.append("screenshot soak")
+                    drawn = elapsed
+    return lines
+
+
+def window_peaks(samples, window):
+    """The peak of the samples [(seconds, kib)] in the first and in the last `window` seconds.
+
+    >>> window_peaks([(0, 10), (5, 30), (10, 20), (15, 25), (20, 22)], 6)
+    (30, 25)
+    """
+    start, end = samples[0][0], samples[-1][0]
+    first = max(k for t, k in samples if t < start + window)
+    last = max(k for t, k in samples if t > end - window)
+    return first, last
+
+
+def sample_process(process, minutes, every):
+    """[(seconds, kib)] of the running process every `every` seconds; stops it after `minutes`.
+    Returns the samples and whether it was stopped (rather than ending by itself)."""
+    started, samples = time.monotonic(), []
+    while process.poll() is None:
+        now = time.monotonic() - started
+        if now >= minutes * 60:
+            process.kill()
+            process.wait()
+            return samples, True
+        kib = rss_kib(process.pid)
+        if kib:
+            samples.append((now, kib))
+        time.sleep(every)
+    return samples, False
+
+
+def soak_memory(args):
+    screens = args.screens.split(",")
+    rng = random.Random(args.seed)
+    lines = memory_script(rng, screens, args.per_screen, args.virtual_hours * 3600,
+                          args.draw_every)
+    out = os.path.join(args.out, "memory-seed%d" % args.seed)
+    os.makedirs(out, exist_ok=True)
+    script = os.path.join(out, "script.txt")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    data = tempfile.mkdtemp(prefix="soak-data-")
+    command = [args.player, "--headless", "--script", script, "--out", out, "--seed",
+               str(args.seed), "--data-dir", data, "--lang", "en"]
+    print("memory: %d script lines, %.1f virtual hours, %g minutes of real time, every %g s" %
+          (len(lines), script_seconds(lines) / 3600, args.minutes, args.every))
+    print("  " + " ".join(command))
+    try:
+        with open(os.path.join(out, "stderr.txt"), "wb") as errors:
+            process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=errors,
+                                       env=sanitizer_env())
+            samples, stopped = sample_process(process, args.minutes, args.every)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+    with open(os.path.join(out, "rss.csv"), "w", encoding="utf-8") as f:
+        f.write("seconds,rss_kib\n" + "".join("%.1f,%d\n" % s for s in samples))
+    events = read_text(os.path.join(out, "events.log")).splitlines()
+    print_memory(samples, args.window * 60, events)
+    problems = []
+    if not stopped:
+        if process.returncode != 0:
+            problems.append("the player ended with status %d" % process.returncode)
+        else:
+            problems.append("the script ended after %.1f minutes: give more --virtual-hours" %
+                            (samples[-1][0] / 60 if samples else 0))
+    if len(samples) >= 2:
+        first, last = window_peaks(samples, args.window * 60)
+        growth = 100.0 * (last - first) / first
+        print("peak RSS: first %g min %.1f MiB, last %g min %.1f MiB (%+.1f %%)" %
+              (args.window, first / 1024, args.window, last / 1024, growth))
+        if abs(growth) > args.tolerance:
+            problems.append("the peaks differ by more than %g %%" % args.tolerance)
+    else:
+        problems.append("no samples")
+    for p in problems:
+        print("FAIL memory: " + p)
+    return finish(int(not problems), int(bool(problems)), "samples in %s" %
+                  os.path.join(out, "rss.csv"))
+
+
+def print_memory(samples, window, events):
+    """Peaks per window of real time, the virtual time reached and the scenes that ran."""
+    last_event = events[-1].split(" ", 1)[0] if events else "0"
+    scenes = {}
+    for line in events:
+        words = line.split()
+        if len(words) >= 3 and words[1] == "scene":
+            scenes[words[2]] = scenes.get(words[2], 0) + 1
+    print("virtual time reached %.2f h; scenes started: %s" % (
+        float(last_event) / 3600 if re.match(r"^[\d.]+$", last_event) else 0.0,
+        ", ".join("%s %d" % kv for kv in sorted(scenes.items()))))
+    buckets = {}
+    for t, kib in samples:
+        b = int(t // window)
+        buckets[b] = max(buckets.get(b, 0), kib)
+    print("peak RSS per %g min: %s MiB" % (window / 60, " ".join(
+        "%.1f" % (buckets[b] / 1024) for b in sorted(buckets))))
+
+
 # --- kills during saves --------------------------------------------------------------------
 
 LANGUAGE_BUTTONS = [(269, 594), (440, 594), (605, 594), (765, 594), (269, 393), (440, 393),
@@ -510,9 +652,24 @@ def main():
     a.add_argument("--every", type=int, default=1, help="every n-th file only")
     a.add_argument("--ways", default="missing,truncated,junk")
     a.add_argument("--virtual", type=float, default=8.0)
+    m = modes.add_parser("memory")
+    m.add_argument("--screens", default=",".join(["level", "language"] +
+                                                  ["activity%d" % n for n in range(1, 7)]))
+    m.add_argument("--minutes", type=float, default=30.0, help="real time the play runs")
+    m.add_argument("--window", type=float, default=10.0,
+                   help="minutes at the start and at the end whose peaks are compared")
+    m.add_argument("--every", type=float, default=2.0, help="seconds between samples")
+    m.add_argument("--tolerance", type=float, default=5.0, help="allowed difference, in %%")
+    m.add_argument("--per-screen", type=float, default=300.0,
+                   help="virtual seconds of random input on each screen before the next")
+    m.add_argument("--draw-every", type=float, default=1.0,
+                   help="virtual seconds between two drawn frames")
+    m.add_argument("--virtual-hours", type=float, default=8.0,
+                   help="virtual time the script holds (it must outlast --minutes)")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    return {"random": soak_random, "kills": soak_kills, "assets": soak_assets}[args.mode](args)
+    return {"random": soak_random, "kills": soak_kills, "assets": soak_assets,
+            "memory": soak_memory}[args.mode](args)
 
 
 if __name__ == "__main__":
