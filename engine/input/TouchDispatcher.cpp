@@ -87,7 +87,16 @@ void TouchDispatcher::touches(Phase phase, const TouchSet& touches) {
 }
 
 TouchSet TouchDispatcher::filterFingers(Phase phase, const TouchSet& touches) {
-  if (multipleTouch_) return touches;
+  if (multipleTouch_) {
+    // The first finger may lift while every finger counts: forget it then, or single-touch
+    // mode would wait for that finger for good once multi-touch is off again.
+    if (firstFinger_ && (phase == Phase::Ended || phase == Phase::Cancelled)) {
+      for (Touch* touch : touches) {
+        if (touch && touch->getID() == *firstFinger_) firstFinger_.reset();
+      }
+    }
+    return touches;
+  }
   TouchSet kept;
   for (Touch* touch : touches) {
     if (!touch) continue;

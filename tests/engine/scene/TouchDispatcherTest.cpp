@@ -117,6 +117,17 @@ TEST_F(TouchDispatcherTest, MultiTouchSwitchDeliversEveryFinger) {
   EXPECT_EQ(journal, (Lines{"all began 0", "all began 1"}));
 }
 
+TEST_F(TouchDispatcherTest, FirstFingerLiftedDuringMultiTouchFreesSingleTouch) {
+  Probe all("all", &journal);
+  dispatcher.addStandardDelegate(&all, 0);
+  send(Phase::Began, {&finger0});
+  dispatcher.setMultipleTouchEnabled(true);
+  send(Phase::Ended, {&finger0});
+  dispatcher.setMultipleTouchEnabled(false);
+  send(Phase::Began, {&finger1});
+  EXPECT_EQ(journal, (Lines{"all began 0", "all ended 0", "all began 1"}));
+}
+
 TEST_F(TouchDispatcherTest, ReceiverMayRemoveItselfAndAddOthersWhileHandling) {
   Probe first("first", &journal, false), second("second", &journal, false);
   Probe added("added", &journal, false);
