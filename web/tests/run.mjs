@@ -127,6 +127,15 @@ function testKernelsAgree() {
   check(r.status === 0, `the wide and one-pixel rasterizer loops draw the same pixels under wasm (${program})`);
 }
 
+// The fast picture path of the site's build (libdeflate, plain unfilter loops under wasm) decodes
+// the game's pictures as libpng does.
+function testFastPicturesAgree() {
+  const program = path.resolve(site, "../game/web/vellamoor-png-check.js");
+  const r = spawnSync(process.execPath, [program, path.join(root, "assets")], { encoding: "utf8" });
+  process.stdout.write((r.stdout || "") + (r.stderr || ""));
+  check(r.status === 0, `the fast picture path decodes the game's pictures as libpng does under wasm (${program})`);
+}
+
 async function testMatchesHeadless(b, url, out) {
   headlessPictures(out);
   const { page, log } = await openGame(b, url, "manual=1&seed=1&lang=en");
@@ -320,6 +329,7 @@ async function main() {
         const out = fs.mkdtempSync(path.join(os.tmpdir(), "vellamoor-web-"));
         console.log(`pictures in ${out}`);
         testKernelsAgree();
+        testFastPicturesAgree();
         await testMatchesHeadless(b, url, out);
         await testSettingSurvivesReload(b, url);
         await testBackKey(b, url);
