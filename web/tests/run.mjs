@@ -249,6 +249,8 @@ async function measure(b, url, label) {
   // first frame, main screen's first frame.
   await page.waitForFunction("window.vellamoor && window.vellamoor.state.mainScreenMs > 0", { timeout: 60000 });
   const start = await page.evaluate(() => ({ ...window.vellamoor.state }));
+  // The longest step so far: the one that builds the main screen.
+  const buildMs = await page.evaluate(() => Math.max(...window.vellamoor.timings.step));
   const report = async (screen) => {
     await page.evaluate(() => { for (const k of Object.keys(window.vellamoor.timings)) window.vellamoor.timings[k].length = 0; });
     const frames = await page.evaluate(() => new Promise((resolve) => {
@@ -266,7 +268,8 @@ async function measure(b, url, label) {
   };
   console.log(`${label} start-up (ms since navigation): module running ${start.runtimeMs.toFixed(0)}, ` +
               `game launched ${(start.runtimeMs + start.startMs).toFixed(0)} (launch ${start.startMs.toFixed(0)}), ` +
-              `first frame ${start.firstFrameMs.toFixed(0)}, main screen ${start.mainScreenMs.toFixed(0)}`);
+              `first frame ${start.firstFrameMs.toFixed(0)}, main screen ${start.mainScreenMs.toFixed(0)} ` +
+              `(its build step ${buildMs.toFixed(0)})`);
   await report("main screen");
   await tap(page, 529, 390);
   await new Promise((r) => setTimeout(r, 4000));
