@@ -127,6 +127,15 @@ function testKernelsAgree() {
   check(r.status === 0, `the wide and one-pixel rasterizer loops draw the same pixels under wasm (${program})`);
 }
 
+// The fast picture path of the site's build (libdeflate, plain unfilter loops under wasm) decodes
+// the game's pictures as libpng does.
+function testFastPicturesAgree() {
+  const program = path.resolve(site, "../game/web/vellamoor-png-check.js");
+  const r = spawnSync(process.execPath, [program, path.join(root, "assets")], { encoding: "utf8" });
+  process.stdout.write((r.stdout || "") + (r.stderr || ""));
+  check(r.status === 0, `the fast picture path decodes the game's pictures as libpng does under wasm (${program})`);
+}
+
 async function testMatchesHeadless(b, url, out) {
   headlessPictures(out);
   const { page, log } = await openGame(b, url, "manual=1&seed=1&lang=en");
@@ -240,6 +249,8 @@ async function measure(b, url, label) {
   // first frame, main screen's first frame.
   await page.waitForFunction("window.vellamoor && window.vellamoor.state.mainScreenMs > 0", { timeout: 60000 });
   const start = await page.evaluate(() => ({ ...window.vellamoor.state }));
+  // The longest step so far: the one that builds the main screen.
+  const buildMs = await page.evaluate(() => Math.max(...window.vellamoor.timings.step));
   const report = async (screen) => {
     await page.evaluate(() => { for (const k of Object.keys(window.vellamoor.timings)) window.vellamoor.timings[k].length = 0; });
     const frames = await page.evaluate(() => new Promise((resolve) => {
@@ -257,7 +268,8 @@ async function measure(b, url, label) {
   };
   console.log(`${label} start-up (ms since navigation): module running ${start.runtimeMs.toFixed(0)}, ` +
               `game launched ${(start.runtimeMs + start.startMs).toFixed(0)} (launch ${start.startMs.toFixed(0)}), ` +
-              `first frame ${start.firstFrameMs.toFixed(0)}, main screen ${start.mainScreenMs.toFixed(0)}`);
+              `first frame ${start.firstFrameMs.toFixed(0)}, main screen ${start.mainScreenMs.toFixed(0)} ` +
+              `(its build step ${buildMs.toFixed(0)})`);
   await report("main screen");
   await tap(page, 529, 390);
   await new Promise((r) => setTimeout(r, 4000));
@@ -320,6 +332,7 @@ async function main() {
         const out = fs.mkdtempSync(path.join(os.tmpdir(), "vellamoor-web-"));
         console.log(`pictures in ${out}`);
         testKernelsAgree();
+        testFastPicturesAgree();
         await testMatchesHeadless(b, url, out);
         await testSettingSurvivesReload(b, url);
         await testBackKey(b, url);
