@@ -143,11 +143,13 @@ bool GameEngineDriver::init(int widthPixels, int heightPixels) {
   startHost();
   vellamoor::GameEntry::Options gameOptions;
   gameOptions.language = settings_.language.empty() ? "en" : settings_.language;
+  gameOptions.checkFrames = checksFrames();
   game_ = std::make_unique<vellamoor::GameEntry>(std::move(gameOptions));
   if (!game_->init(widthPixels, heightPixels)) {
     failure_ = "the game's launch failed";
     return false;
   }
+  checksFrames_ = checksFrames();
   startAtChosenScene();
   return true;
 }
@@ -161,8 +163,18 @@ void GameEngineDriver::startAtChosenScene() {
   engine::log("Player: cannot start at scene \"%s\"", scene);
 }
 
+// VELLAMOOR_CHECK_FRAMES=1: every frame is drawn, and each one the renderer redraws only in
+// part is checked against drawing it afresh (a play's check that the screen shows what it
+// should).
+bool GameEngineDriver::checksFrames() {
+  const char* check = std::getenv("VELLAMOOR_CHECK_FRAMES");
+  return check && *check && *check != '0';
+}
+
 void GameEngineDriver::drawFrame(double dt) {
-  if (game_) game_->drawFrame(static_cast<float>(dt));
+  if (!game_) return;
+  game_->drawFrame(static_cast<float>(dt));
+  if (checksFrames_) game_->frame();
 }
 
 const engine::Image& GameEngineDriver::frame() {

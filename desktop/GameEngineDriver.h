@@ -59,6 +59,7 @@ class GameEngineDriver : public GameDriver {
 
  private:
   void startAtChosenScene();
+  static bool checksFrames();
   std::unique_ptr<engine::AudioEngine> makeAudio();
   void startHost();
   engine::Log::Sink logSink();
@@ -73,6 +74,7 @@ class GameEngineDriver : public GameDriver {
   engine::Log stderrLog_;
   engine::Image empty_;
   std::string failure_;
+  bool checksFrames_ = false;
 };
 
 }  // namespace desktop

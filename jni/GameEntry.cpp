@@ -90,6 +90,7 @@ const engine::Image& GameEntry::frame() {
   if (!renderer_) {
     renderer_ = std::make_unique<engine::SceneRenderer>(director.getFrameSize(),
                                                         director.getDesignResolutionSize());
+    renderer_->canvas().checkFrames(options_.checkFrames);
   }
   renderer_->render(director);
   return renderer_->frame();

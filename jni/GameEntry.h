@@ -32,6 +32,9 @@ class GameEntry {
     std::uint64_t seed = 1;
     std::unique_ptr<engine::AudioEngine> audio;  // null: the recording (silent) back end
     std::string language = "en";                 // device language, two-letter code
+    // Every frame the renderer redraws only in part is checked against a full redraw (logged
+    // when it differs): the plays' check.
+    bool checkFrames = false;
   };
 
   GameEntry();

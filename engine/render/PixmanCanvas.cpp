@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "core/Assert.h"
+#include "core/Log.h"
 #include "render/ImageOpacity.h"
 #include "render/PixelBlit.h"
 #include "render/PixelMath.h"
@@ -96,11 +98,15 @@ struct ImageRef {
 PixmanCanvas::PixmanCanvas(Image& target, Size designSize)
     : target_(target), designSize_(designSize) {
   pixman_region32_init(&cleared_);
+  pixman_region32_init(&damage_);
+  pixman_region32_init(&within_);
   syncFrame();
 }
 
 PixmanCanvas::~PixmanCanvas() {
   pixman_region32_fini(&cleared_);
+  pixman_region32_fini(&damage_);
+  pixman_region32_fini(&within_);
   if (frame_) pixman_image_unref(frame_);
   if (colorMask_) pixman_image_unref(colorMask_);
 }
@@ -144,11 +150,14 @@ void PixmanCanvas::syncFrame() {
 }
 
 void PixmanCanvas::applyClipRegion() {
+  if (damaged_) {
+    pixman_region32_intersect(&within_, const_cast<pixman_region32_t*>(clips_.region()), &damage_);
+  }
   if (!frame_) return;
-  if (clips_.depth() == 0) {
+  if (clips_.depth() == 0 && !damaged_) {
     pixman_image_set_clip_region32(frame_, nullptr);
   } else {
-    pixman_image_set_clip_region32(frame_, const_cast<pixman_region32_t*>(clips_.region()));
+    pixman_image_set_clip_region32(frame_, const_cast<pixman_region32_t*>(drawRegion()));
   }
 }
 
@@ -164,7 +173,13 @@ CompositeOp PixmanCanvas::resolve(BlendFunc blend) const {
 }
 
 void PixmanCanvas::clear(Color4B color) {
-  leavePrefix();
+  if (recording_) {
+    // What the frame drew so far is made now; the frame is not compared with the next.
+    recording_ = false;
+    drawRecorded(nullptr);
+    frames_.dropSteps();
+    frames_.forget();
+  }
   scaledPictures_.nextFrame();
   dropPendingClear();
   target_.pixelsChanged();
@@ -177,8 +192,19 @@ void PixmanCanvas::clear(Color4B color) {
 }
 
 void PixmanCanvas::clearLater(Color4B color) {
-  startFrame();
   scaledPictures_.nextFrame();
+  if (redrawsChanges_ && clips_.depth() == 0) {
+    // Draws of a frame that was never settled are dropped: this frame clears them.
+    if (!recording_) alphaAtStart_ = alphaOnly_;
+    alphaOnly_ = alphaAtStart_;
+    recording_ = true;
+    frames_.dropSteps();
+    recordedDepth_ = 0;
+    unbounded_ = false;
+    frameClear_ = premultiply(color);
+    clearColor_ = color;
+    return;
+  }
   dropPendingClear();
   clearPending_ = true;
   pendingColor_ = premultiply(color);
@@ -201,8 +227,9 @@ void PixmanCanvas::fillPending(pixman_region32_t* region) {
 }
 
 void PixmanCanvas::settle() {
-  leavePrefix();
+  if (recording_) return settleRecorded();
   settlePending();
+  lastRedrawn_ = std::int64_t(frameWidth_) * frameHeight_;
 }
 
 void PixmanCanvas::settlePending() {
@@ -235,11 +262,13 @@ void PixmanCanvas::settleFor(const Image* source, const PixelBox& box) {
 
 void PixmanCanvas::drawImage(const Image& image, const Rect& source,
                              const AffineTransform& transform, Color4B color, BlendFunc blend) {
-  if (keepsPrefix_ && !replaying_ &&
-      deferDraw({&image, ScaledPictureCache::stampOf(image), source, {}, transform, color, blend}))
-    return;
-  drawImageNow(image, source, transform, color, blend);
-  if (covered_) startAfterCover();
+  if (!recording_) return drawImageNow(image, source, transform, color, blend);
+  FrameDamage::Step step;
+  step.source = source;
+  step.transform = transform;
+  step.color = color;
+  step.blend = blend;
+  record(std::move(step), &image);
 }
 
 void PixmanCanvas::drawImageNow(const Image& image, const Rect& source,
@@ -249,17 +278,9 @@ void PixmanCanvas::drawImageNow(const Image& image, const Rect& source,
   const CompositeOp op = resolve(blend);
   if (color.a == 0 && !isWithinQuad(op)) return;
 
-  const PixelBox imageBox{0, 0, image.width, image.height};
-  const PixelBox src =
-      PixelBox{int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
-               int(std::lround(source.size.width)), int(std::lround(source.size.height))}
-          .intersected(imageBox);
-  if (src.empty()) return;
-
-  // Source pixels (y down within the rectangle) → quad space (y up) → design → surface pixels.
-  const PixelTransform flip{1, 0, 0, -1, 0, double(src.height)};
-  const PixelTransform m = designToPixels() * PixelTransform::from(transform) * flip;
-  if (std::fabs(m.determinant()) < 1e-12) return;
+  PixelTransform m;
+  PixelBox src;
+  if (!placeOf(image, source, transform, m, src)) return;
 
   Job job;
   job.op = op;
@@ -289,7 +310,6 @@ void PixmanCanvas::drawImageNow(const Image& image, const Rect& source,
     // The scaled kernel writes every pixel of its box from the picture alone where the picture
     // is opaque (its edges repeat): a pending clear would be overwritten.
     dropPendingClear();
-    covered_ = true;
   }
   if (placement != Placement::Copy) settleFor(&image, job.box);
   if (placement == Placement::Turned && drawOwn(turned_, image, src, m, color, op, job.box)) return;
@@ -303,7 +323,6 @@ void PixmanCanvas::drawImageNow(const Image& image, const Rect& source,
     const bool opaque = isOpaque(image);
     if (opaque && clips_.depth() == 0 && job.box == PixelBox{0, 0, frameWidth_, frameHeight_}) {
       dropPendingClear();
-      covered_ = true;
     }
     settleFor(&image, job.box);
     blitOver(image, src, job.box, -int(std::lround(m.tx)), -int(std::lround(m.ty)), opaque);
@@ -347,6 +366,19 @@ void PixmanCanvas::drawImageNow(const Image& image, const Rect& source,
   composite(job);
 }
 
+bool PixmanCanvas::placeOf(const Image& image, const Rect& source, const AffineTransform& transform,
+                           PixelTransform& m, PixelBox& src) const {
+  const PixelBox imageBox{0, 0, image.width, image.height};
+  src = PixelBox{int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
+                 int(std::lround(source.size.width)), int(std::lround(source.size.height))}
+            .intersected(imageBox);
+  if (src.empty()) return false;
+  // Source pixels (y down within the rectangle) → quad space (y up) → design → surface pixels.
+  const PixelTransform flip{1, 0, 0, -1, 0, double(src.height)};
+  m = designToPixels() * PixelTransform::from(transform) * flip;
+  return std::fabs(m.determinant()) >= 1e-12;
+}
+
 bool PixmanCanvas::coversFrameOpaquely(const Image& image, CompositeOp op, Color4B color,
                                        const PixelBox& box) const {
   return op == CompositeOp::Over && color == Color4B{255, 255, 255, 255} && clips_.depth() == 0 &&
@@ -358,7 +390,7 @@ void PixmanCanvas::blitOver(const Image& image, const PixelBox& src, const Pixel
                             int dy, bool opaque) {
   int count = 0;
   const pixman_box32_t* rects =
-      pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
+      pixman_region32_rectangles(const_cast<pixman_region32_t*>(drawRegion()), &count);
   for (int i = 0; i < count; ++i) {
     const PixelBox r = box.intersected(
         {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1});
@@ -446,9 +478,64 @@ bool PixmanCanvas::drawOwn(Rasterizer& rasterizer, const Image& image, const Pix
   for (int i = 0; i < count; ++i) {
     const PixelBox r{rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1,
                      rects[i].y2 - rects[i].y1};
-    rasterizer.draw(target_, box.intersected(r), quad);
+    const PixelBox part = box.intersected(r);
+    if (part.empty()) continue;
+    if (damaged_) {
+      drawWithinDamage(rasterizer, part, quad);
+    } else {
+      rasterizer.draw(target_, part, quad);
+    }
   }
   return true;
+}
+
+template <class Rasterizer>
+void PixmanCanvas::drawWithinDamage(Rasterizer& rasterizer, const PixelBox& part,
+                                    const typename Rasterizer::Quad& quad) {
+  pixman_box32_t whole{part.x, part.y, part.right(), part.bottom()};
+  const pixman_region_overlap_t overlap = pixman_region32_contains_rectangle(&damage_, &whole);
+  if (overlap == PIXMAN_REGION_OUT) return;
+  if (overlap == PIXMAN_REGION_IN) return rasterizer.draw(target_, part, quad);
+  int count = 0;
+  const pixman_box32_t* d = pixman_region32_rectangles(&damage_, &count);
+  if constexpr (!std::is_same_v<Rasterizer, BilinearQuadRasterizer>) {
+    // The scaled kernel places every pixel by its own surface position.
+    for (int i = 0; i < count && d[i].y1 < part.bottom(); ++i) {
+      rasterizer.draw(target_,
+                      part.intersected({d[i].x1, d[i].y1, d[i].x2 - d[i].x1, d[i].y2 - d[i].y1}),
+                      quad);
+    }
+  } else {
+    // The turned kernel steps positions from a row's first pixel: rows are drawn whole, as a
+    // full redraw draws them, into a copy of the surface, and only their damaged pixels taken.
+    if (strips_.width != target_.width || strips_.height != target_.height) {
+      strips_.width = target_.width;
+      strips_.height = target_.height;
+      strips_.pixels.assign(target_.pixels.size(), 0u);
+    }
+    auto copyRows = [](const Image& from, Image& to, const PixelBox& b) {
+      for (int y = b.y; y < b.bottom(); ++y) {
+        const std::size_t at = std::size_t(y) * from.width + b.x;
+        std::copy_n(&from.pixels[at], b.width, &to.pixels[at]);
+      }
+    };
+    for (int i = 0, next = 0; i < count && d[i].y1 < part.bottom(); i = next) {
+      // One band of the region: rectangles with the same rows.
+      for (next = i; next < count && d[next].y1 == d[i].y1;) ++next;
+      const int y0 = std::max(d[i].y1, part.y), y1 = std::min(d[i].y2, part.bottom());
+      const bool meets = y0 < y1 && std::any_of(d + i, d + next, [&](const pixman_box32_t& r) {
+                           return r.x1 < part.right() && r.x2 > part.x;
+                         });
+      if (!meets) continue;
+      const PixelBox strip{part.x, y0, part.width, y1 - y0};
+      copyRows(target_, strips_, strip);
+      rasterizer.draw(strips_, strip, quad);
+      for (int k = i; k < next; ++k) {
+        copyRows(strips_, target_,
+                 strip.intersected({d[k].x1, d[k].y1, d[k].x2 - d[k].x1, d[k].y2 - d[k].y1}));
+      }
+    }
+  }
 }
 
 pixman_image_t* PixmanCanvas::bakeColor(const Image& image, const PixelBox& src, Color4B color) {
@@ -482,9 +569,14 @@ pixman_image_t* PixmanCanvas::bakeColor(const Image& image, const PixelBox& src,
 
 void PixmanCanvas::fillRect(const Size& size, const AffineTransform& transform, Color4B color,
                             BlendFunc blend) {
-  if (keepsPrefix_ && !replaying_ && deferDraw({nullptr, 0, {}, size, transform, color, blend}))
-    return;
-  fillRectNow(size, transform, color, blend);
+  if (!recording_) return fillRectNow(size, transform, color, blend);
+  FrameDamage::Step step;
+  step.kind = FrameDamage::Step::Kind::Fill;
+  step.size = size;
+  step.transform = transform;
+  step.color = color;
+  step.blend = blend;
+  record(std::move(step), nullptr);
 }
 
 void PixmanCanvas::fillRectNow(const Size& size, const AffineTransform& transform, Color4B color,
@@ -612,7 +704,7 @@ void PixmanCanvas::cutByCoverage(const PixelBox& b) {
   const std::size_t stride = std::size_t((b.width + 3) / 4) * 4;
   int count = 0;
   const pixman_box32_t* rects =
-      pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
+      pixman_region32_rectangles(const_cast<pixman_region32_t*>(drawRegion()), &count);
   for (int i = 0; i < count; ++i) {
     const PixelBox r = b.intersected(
         {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1});
@@ -630,102 +722,191 @@ void PixmanCanvas::cutByCoverage(const PixelBox& b) {
   }
 }
 
-void PixmanCanvas::setAlphaOnly(bool on) {
-  if (on != alphaOnly_) leavePrefix();
-  alphaOnly_ = on;
+void PixmanCanvas::redrawOnlyChanges(bool on) {
+  redrawsChanges_ = on;
+  if (!on) frames_.forget();
 }
 
-void PixmanCanvas::startFrame() {
-  // Draws deferred in a frame that was never settled are dropped: the new frame clears them.
-  lastDraws_.swap(draws_);
-  draws_.clear();
-  deferred_ = 0;
-  base_ = 0;
-  prefixLeft_ = restored_ = covered_ = fromCover_ = false;
+void PixmanCanvas::record(FrameDamage::Step step, const Image* image) {
+  syncFrame();
+  const PixelBox frame{0, 0, frame_ ? frameWidth_ : 0, frame_ ? frameHeight_ : 0};
+  // The pixels a quad may touch, one more on every side for the filter's reach.
+  auto boxOf = [&](const PixelTransform& m, double x0, double y0, double x1, double y1) {
+    const PixelPoint quad[4] = {m.apply(x0, y0), m.apply(x1, y0), m.apply(x1, y1), m.apply(x0, y1)};
+    const PixelBox b = outerBox(boundsOf(quad));
+    return PixelBox{b.x - 1, b.y - 1, b.width + 2, b.height + 2}.intersected(frame);
+  };
+  if (!image) {
+    const PixelTransform m = designToPixels() * PixelTransform::from(step.transform);
+    if (std::fabs(m.determinant()) >= 1e-12) {
+      step.box = boxOf(m, 0, 0, step.size.width, step.size.height);
+    }
+    // Off the frame, a step changes nothing.
+    if (!step.box.empty()) frames_.add(std::move(step));
+    return;
+  }
+  step.image = image;
+  step.stamp = ScaledPictureCache::stampOf(*image);
+  // A draw of the frame itself reads pixels anywhere.
+  if (image == &target_) unbounded_ = true;
+  PixelTransform m;
+  PixelBox src;
+  if (placeOf(*image, step.source, step.transform, m, src)) {
+    step.box = boxOf(m, 0, 0, src.width, src.height);
+    const Image::Change& c = image->lastChange;
+    if (c.from != 0) {
+      // A surface pixel reads the texels around where its centre lands: two texels more on
+      // every side of the changed ones cover every footprint.
+      step.changedFrom = c.from;
+      step.reach = boxOf(m, c.x0 - 2 - src.x, c.y0 - 2 - src.y, c.x1 + 2 - src.x, c.y1 + 2 - src.y)
+                       .intersected(step.box);
+    }
+  }
+  if (!step.box.empty()) frames_.add(std::move(step));
 }
 
-// Whatever came before, the frame is now this draw's picture: the prefix starts again with it
-// (a hit box drawn behind the background no longer breaks it).
-void PixmanCanvas::startAfterCover() {
-  covered_ = false;
-  if (!keepsPrefix_ || replaying_ || draws_.empty()) return;
-  const DrawCall cover = draws_.back();
-  draws_.assign(1, cover);
-  base_ = 1;
-  fromCover_ = true;
-  deferred_ = 0;
-  restored_ = false;
-  prefixLeft_ = lastDraws_.empty() || !(lastDraws_[0] == cover);
-}
-
-bool PixmanCanvas::deferDraw(const DrawCall& call) {
-  const std::size_t i = draws_.size();
-  const bool same =
-      !prefixLeft_ && call.image != &target_ && i < lastDraws_.size() && lastDraws_[i] == call;
-  if (!same) leavePrefix();
-  if (!same && i > 0 && keptFromCover_ && call == keptDraws_[0] && clips_.depth() == 0 &&
-      !alphaOnly_) {
-    // The cover the kept frame starts from comes again: whatever was drawn before it is
-    // replaced, so it waits as the first draw of a new prefix instead of being drawn.
-    draws_.assign(1, call);
-    base_ = 0;
-    deferred_ = 1;
-    prefixLeft_ = restored_ = false;
-    fromCover_ = true;
-    return true;
+bool PixmanCanvas::picturesUnchanged() const {
+  for (const FrameDamage::Step& step : frames_.steps()) {
+    if (step.image && step.image != &target_ && step.image->contentStamp != step.stamp) {
+      return false;
+    }
   }
-  draws_.push_back(call);
-  if (!same) return false;
-  const bool kept =
-      !restored_ && deferred_ == i - base_ && i < keptDraws_.size() && keptDraws_[i] == call;
-  if (!kept) {
-    makeDeferred();
-    return false;
-  }
-  if (base_ + ++deferred_ < keptDraws_.size()) return true;
-  // Every draw the kept frame holds came again in the same order: the frame they left.
-  if (keptPixels_.size() == target_.pixels.size()) {
-    dropPendingClear();
-    target_.pixelsChanged();
-    std::copy(keptPixels_.begin(), keptPixels_.end(), target_.pixels.begin());
-    deferred_ = 0;
-    restored_ = true;
-    return true;
-  }
-  makeDeferred();
   return true;
 }
 
-void PixmanCanvas::makeDeferred() {
-  if (restored_ || deferred_ == 0) return;
-  replaying_ = true;
-  for (std::size_t j = base_; j < base_ + deferred_; ++j) {
-    const DrawCall& c = draws_[j];
-    if (c.image) {
-      drawImageNow(*c.image, c.source, c.transform, c.color, c.blend);
-    } else {
-      fillRectNow(c.size, c.transform, c.color, c.blend);
-    }
+void PixmanCanvas::settleRecorded() {
+  recording_ = false;
+  const bool unchanged = picturesUnchanged();
+  if (!unchanged) {
+    // A render texture redrawn after the screen drew it: its earlier pixels are gone. This
+    // frame shows the later ones; from now on every draw is made at once.
+    log("PixmanCanvas: a picture changed after it was drawn in the same frame; drawing at once "
+        "from now on");
+    redrawsChanges_ = false;
   }
-  replaying_ = false;
-  covered_ = false;  // a cover among them starts nothing: the prefix already holds it
-  deferred_ = 0;
+  syncFrame();
+  const bool comparable = unchanged && !unbounded_ && recordedDepth_ == 0 &&
+                          frameClear_ == lastClear_ && alphaAtStart_ == lastAlphaAtStart_ &&
+                          target_.contentStamp != 0 && target_.contentStamp == lastTargetStamp_;
+  const std::int64_t all = std::int64_t(frameWidth_) * frameHeight_;
+  if (comparable && frames_.damage(&damage_)) {
+    std::int64_t area = 0;
+    int count = 0;
+    const pixman_box32_t* rects = pixman_region32_rectangles(&damage_, &count);
+    for (int i = 0; i < count; ++i) {
+      area += std::int64_t(rects[i].x2 - rects[i].x1) * (rects[i].y2 - rects[i].y1);
+    }
+    lastRedrawn_ = area;
+    if (area > 0) drawRecorded(&damage_);
+    if (checksFrames_) checkAgainstAfresh();
+  } else {
+    lastRedrawn_ = all;
+    drawRecorded(nullptr);
+  }
+  lastClear_ = frameClear_;
+  lastAlphaAtStart_ = alphaAtStart_;
+  frames_.nextFrame();
+  if (!redrawsChanges_ || recordedDepth_ != 0) frames_.forget();
 }
 
-void PixmanCanvas::leavePrefix() {
-  if (!keepsPrefix_ || replaying_ || prefixLeft_) return;
-  prefixLeft_ = true;
-  makeDeferred();
-  // Keep the frame as the draws so far left it, unless that is the frame kept already.
-  if (draws_.empty() || draws_ == keptDraws_) return;
+void PixmanCanvas::checkAgainstAfresh() {
+  ++framesChecked_;
+  Image fresh;
+  fresh.width = target_.width;
+  fresh.height = target_.height;
+  fresh.pixels.assign(target_.pixels.size(), 0u);
+  PixmanCanvas afresh(fresh, designSize_);
+  afresh.setAlphaOnly(alphaAtStart_);
+  afresh.clearLater(clearColor_);
+  for (const FrameDamage::Step& step : frames_.steps()) FrameDamage::make(step, afresh);
+  afresh.settle();
+  const auto differs =
+      std::mismatch(fresh.pixels.begin(), fresh.pixels.end(), target_.pixels.begin());
+  if (differs.first == fresh.pixels.end()) return;
+  ++framesDiffering_;
+  const std::size_t at = std::size_t(differs.first - fresh.pixels.begin());
+  log("PixmanCanvas: frame %lld drawn within its damage differs from drawing it afresh at (%d, "
+      "%d): %08x, afresh %08x",
+      static_cast<long long>(framesChecked_), int(at % std::size_t(fresh.width)),
+      int(at / std::size_t(fresh.width)), *differs.second, *differs.first);
+}
+
+void PixmanCanvas::drawRecorded(const pixman_region32_t* damage) {
+  using Kind = FrameDamage::Step::Kind;
+  syncFrame();
+  alphaOnly_ = alphaAtStart_;
+  dropPendingClear();
+  clearPending_ = true;
+  pendingColor_ = frameClear_;
+  damaged_ = damage != nullptr && frame_;
+  if (damaged_) {
+    if (damage != &damage_) pixman_region32_copy(&damage_, const_cast<pixman_region32_t*>(damage));
+    // Outside the damage the last frame's pixels stay: as if cleared already.
+    pixman_box32_t all{0, 0, frameWidth_, frameHeight_};
+    pixman_region32_reset(&cleared_, &all);
+    pixman_region32_subtract(&cleared_, &cleared_, &damage_);
+  }
+  applyClipRegion();
+  for (const FrameDamage::Step& step : frames_.steps()) {
+    if (damaged_ && (step.kind == Kind::Draw || step.kind == Kind::Fill)) {
+      pixman_box32_t box{step.box.x, step.box.y, step.box.right(), step.box.bottom()};
+      if (step.box.empty() ||
+          pixman_region32_contains_rectangle(&damage_, &box) == PIXMAN_REGION_OUT) {
+        continue;
+      }
+    }
+    FrameDamage::make(step, *this);
+  }
   settlePending();
-  keptPixels_ = target_.pixels;
-  keptDraws_ = draws_;
-  keptFromCover_ = fromCover_;
+  damaged_ = false;
+  applyClipRegion();
+  target_.pixelsChanged();
+  lastTargetStamp_ = ScaledPictureCache::stampOf(target_);
+}
+
+void PixmanCanvas::setAlphaOnly(bool on) {
+  if (recording_ && on != alphaOnly_) {
+    FrameDamage::Step step;
+    step.kind = on ? FrameDamage::Step::Kind::AlphaOnly : FrameDamage::Step::Kind::AlphaOff;
+    frames_.add(std::move(step));
+  }
+  alphaOnly_ = on;
 }
 
 void PixmanCanvas::pushClip(const std::vector<Vec2>& polygon) {
-  leavePrefix();
+  if (!recording_) return pushClipNow(polygon);
+  FrameDamage::Step step;
+  step.kind = FrameDamage::Step::Kind::PushClip;
+  step.polygon = polygon;
+  syncFrame();
+  if (!polygon.empty()) {
+    const PixelTransform d = designToPixels();
+    PixelPoint first = d.apply(polygon[0].x, polygon[0].y);
+    Bounds b{first.x, first.y, first.x, first.y};
+    for (const Vec2& v : polygon) {
+      const PixelPoint p = d.apply(v.x, v.y);
+      b = {std::min(b.minX, p.x), std::min(b.minY, p.y), std::max(b.maxX, p.x),
+           std::max(b.maxY, p.y)};
+    }
+    const PixelBox o = outerBox(b);
+    step.box = PixelBox{o.x - 1, o.y - 1, o.width + 2, o.height + 2}.intersected(
+        {0, 0, frame_ ? frameWidth_ : 0, frame_ ? frameHeight_ : 0});
+  }
+  frames_.add(std::move(step));
+  ++recordedDepth_;
+}
+
+void PixmanCanvas::popClip() {
+  if (!recording_) return popClipNow();
+  ENGINE_ASSERT(recordedDepth_ > 0, "popClip without a matching pushClip");
+  if (recordedDepth_ == 0) return;
+  FrameDamage::Step step;
+  step.kind = FrameDamage::Step::Kind::PopClip;
+  frames_.add(std::move(step));
+  --recordedDepth_;
+}
+
+void PixmanCanvas::pushClipNow(const std::vector<Vec2>& polygon) {
   syncFrame();
   const PixelTransform d = designToPixels();
   std::vector<PixelPoint> points;
@@ -756,8 +937,7 @@ void PixmanCanvas::pushClip(const std::vector<Vec2>& polygon) {
   applyClipRegion();
 }
 
-void PixmanCanvas::popClip() {
-  leavePrefix();
+void PixmanCanvas::popClipNow() {
   clips_.pop();
   applyClipRegion();
 }

@@ -9,6 +9,7 @@
 #include "core/CompositeOp.h"
 #include "render/BilinearQuadRasterizer.h"
 #include "render/ClipStack.h"
+#include "render/FrameDamage.h"
 #include "render/PixelTransform.h"
 #include "render/PixmanImageCache.h"
 #include "render/PolygonRasterizer.h"
@@ -48,12 +49,19 @@ class PixmanCanvas : public Canvas {
   void clearLater(Color4B color);
   void settle();
   Image& target() const { return target_; }
-  // Frame after frame (from clearLater to settle), the draws a frame starts with that the last
-  // frame started with too (the same pictures and pixels, places, colours and blends, no clip
-  // or mode change among them) are not made again: the frame as they left it is kept and copied
-  // (the screen's canvas: a squeezed background and face under a moving tool).
-  void keepFramePrefix(bool on) { keepsPrefix_ = on; }
-  int clipDepth() const { return clips_.depth(); }
+  // Frame after frame (from clearLater to settle), the draws wait until settle, which compares
+  // them with the last frame's and redraws only the pixels where they differ (the screen's
+  // canvas: a moving tool, a painted picture, skeleton parts behind a table). The last frame's
+  // pixels must stay as settle left them; a change behind the canvas's back must call the
+  // target's pixelsChanged().
+  void redrawOnlyChanges(bool on);
+  // Checks every frame redrawn within its damage against drawing its steps afresh on a new
+  // canvas; a frame that differs is logged (the plays' check, slow).
+  void checkFrames(bool on) { checksFrames_ = on; }
+  std::int64_t framesDiffering() const { return framesDiffering_; }
+  // Surface pixels the last settle drew (all of them when it could not compare the frames).
+  std::int64_t lastRedrawnPixels() const { return lastRedrawn_; }
+  int clipDepth() const { return recording_ ? recordedDepth_ : clips_.depth(); }
 
  private:
   // How a source picture lands on the surface.
@@ -69,28 +77,26 @@ class PixmanCanvas : public Canvas {
     bool sourceBounded = true;  // source is transparent outside the quad
   };
 
-  struct DrawCall {
-    const Image* image = nullptr;  // null: a fill
-    std::uint64_t stamp = 0;
-    Rect source;
-    Size size;
-    AffineTransform transform;
-    Color4B color;
-    BlendFunc blend;
-    bool operator==(const DrawCall&) const = default;
-  };
-
   void drawImageNow(const Image& image, const Rect& source, const AffineTransform& transform,
                     Color4B color, BlendFunc blend);
   void fillRectNow(const Size& size, const AffineTransform& transform, Color4B color,
                    BlendFunc blend);
-  // The kept prefix: whether the draw waits (true) or is made now; the draws deferred so far
-  // made; the frame leaving the last frame's draws (keeps the frame as they left it).
-  bool deferDraw(const DrawCall& call);
-  void makeDeferred();
-  void leavePrefix();
-  void startFrame();
-  void startAfterCover();
+  // The frame's steps, kept until settle.
+  void record(FrameDamage::Step step, const Image* image);
+  void settleRecorded();
+  // Whether every picture the frame drew still has the pixels it had when it was drawn.
+  bool picturesUnchanged() const;
+  // The frame's steps made within `damage` (null: everywhere).
+  void drawRecorded(const pixman_region32_t* damage);
+  void checkAgainstAfresh();
+  void pushClipNow(const std::vector<Vec2>& polygon);
+  void popClipNow();
+  // Where a draw may change pixels: within the clips and the damage being redrawn.
+  const pixman_region32_t* drawRegion() const { return damaged_ ? &within_ : clips_.region(); }
+  // The surface → picture-pixel map and the pixel rectangle of a picture draw; false when the
+  // draw shows nothing.
+  bool placeOf(const Image& image, const Rect& source, const AffineTransform& transform,
+               PixelTransform& m, PixelBox& src) const;
   void settlePending();
   void syncFrame();
   // A pending clear is done only where draws go (or everywhere for a draw of the target
@@ -126,6 +132,11 @@ class PixmanCanvas : public Canvas {
                 bool opaque);
   // Turned and scaled quads with bounded operators and no clip mask skip pixman's slow generic
   // paths (a squeezed frame is mostly scaled quads): false when `rasterizer` cannot draw them.
+  // A part of a kernel's box, within the damage being redrawn: the same bytes there as the
+  // whole part drawn.
+  template <class Rasterizer>
+  void drawWithinDamage(Rasterizer& rasterizer, const PixelBox& part,
+                        const typename Rasterizer::Quad& quad);
   template <class Rasterizer>
   bool drawOwn(Rasterizer& rasterizer, const Image& image, const PixelBox& src,
                const PixelTransform& m, Color4B color, CompositeOp op, const PixelBox& box);
@@ -140,13 +151,19 @@ class PixmanCanvas : public Canvas {
   bool clearPending_ = false;
   std::uint32_t pendingColor_ = 0;
   pixman_region32_t cleared_;  // what of a pending clear is done
-  bool keepsPrefix_ = false, replaying_ = false, prefixLeft_ = false, restored_ = false;
-  std::vector<DrawCall> lastDraws_, draws_, keptDraws_;
-  std::size_t deferred_ = 0, base_ = 0;  // deferred draws follow the first `base_` of draws_
-  bool covered_ = false;                 // the draw being made replaced every pixel
-  bool fromCover_ = false,
-       keptFromCover_ = false;  // this frame's, the kept draws start with a cover
-  std::vector<std::uint32_t> keptPixels_;
+  bool redrawsChanges_ = false, recording_ = false;
+  FrameDamage frames_;
+  std::uint32_t frameClear_ = 0, lastClear_ = 0;
+  Color4B clearColor_;
+  bool checksFrames_ = false;
+  std::int64_t framesDiffering_ = 0, framesChecked_ = 0;
+  bool alphaAtStart_ = false, lastAlphaAtStart_ = false, unbounded_ = false;
+  int recordedDepth_ = 0;
+  std::uint64_t lastTargetStamp_ = 0;
+  std::int64_t lastRedrawn_ = 0;
+  bool damaged_ = false;      // drawing only within damage_
+  pixman_region32_t damage_;  // what is redrawn
+  pixman_region32_t within_;  // the clip region within damage_
   pixman_image_t* colorMask_ = nullptr;
   std::uint32_t colorPixel_ = 0;
 
@@ -159,6 +176,7 @@ class PixmanCanvas : public Canvas {
   std::vector<std::uint32_t> baked_, temp_, coverage_;
   ScaledPictureCache::Key bakedKey_;  // what baked_ holds
   Image refreshed_;
+  Image strips_;  // rows of turned pictures drawn whole within the damage
 };
 
 }  // namespace engine

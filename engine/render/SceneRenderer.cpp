@@ -18,7 +18,7 @@ Image blankFrame(Size pixels) {
 
 SceneRenderer::SceneRenderer(Size framePixels, Size designSize)
     : frame_(blankFrame(framePixels)), canvas_(frame_, designSize) {
-  canvas_.keepFramePrefix(true);
+  canvas_.redrawOnlyChanges(true);
 }
 
 void SceneRenderer::render(Director& director) {

@@ -553,7 +553,7 @@ TEST(PixmanCanvas, KeptFramePrefixMatchesDrawingAfresh) {
                                                  {}};
   Image kept = filledImage(side, side, 0);
   PixmanCanvas keeping(kept, {float(side), float(side)});
-  keeping.keepFramePrefix(true);
+  keeping.redrawOnlyChanges(true);
   for (std::size_t f = 0; f < frames.size(); ++f) {
     Image fresh = filledImage(side, side, 0);
     PixmanCanvas once(fresh, {float(side), float(side)});
