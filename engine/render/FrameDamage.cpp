@@ -46,7 +46,9 @@ FrameDamage::Match FrameDamage::compare(const Step& was, const Step& now) {
 
 void FrameDamage::addBox(const PixelBox& box) {
   if (box.empty()) return;
-  boxes_.push_back({box.x, box.y, box.right(), box.bottom()});
+  auto down = [](int v) { return (v - (v < 0 ? kTile - 1 : 0)) / kTile * kTile; };
+  auto up = [&](int v) { return down(v + kTile - 1); };
+  boxes_.push_back({down(box.x), down(box.y), up(box.right()), up(box.bottom())});
 }
 
 bool FrameDamage::damage(pixman_region32_t* damage) {

@@ -41,6 +41,10 @@ class FrameDamage {
 
   // Makes one step of this frame on a canvas.
   static void make(const Step& step, Canvas& canvas);
+  // Damage is made of whole tiles: a few larger rectangles clip the draws faster than many
+  // small ones (drops of water), for a little more area.
+  static constexpr int kTile = 16;
+
   // This frame's steps become the last frame's; the new frame has none yet.
   void nextFrame();
   // The last frame is not known any more: the next comparison fails.
@@ -50,7 +54,7 @@ class FrameDamage {
   const std::vector<Step>& steps() const { return steps_; }
   bool hasLast() const { return hasLast_; }
 
-  // The union of the boxes where this frame's steps may leave other pixels than the last
+  // The union of the tiles where this frame's steps may leave other pixels than the last
   // frame's, into `damage` (empty: the same frame). False when that cannot be bounded: a clip or
   // mode change among the steps that differ, other than one clip for another.
   bool damage(pixman_region32_t* damage);

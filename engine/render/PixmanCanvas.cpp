@@ -302,6 +302,15 @@ void PixmanCanvas::drawImageNow(const Image& image, const Rect& source,
   job.aligned = placement != Placement::Turned;
   job.box = (job.aligned ? centreBox(bounds) : outerBox(bounds)).intersected(clips_.bounds());
   if (job.box.empty()) return;
+  if (outsideDamage(job.box)) {
+    // None of its pixels is redrawn; what the scaled-picture cache keeps of it stays.
+    if (placement == Placement::Scaled && op == CompositeOp::Over && !clips_.mask()) {
+      scaledPictures_.keep(ScaledPictureCache::keyFor(
+          image, src, m.inverted(), color == Color4B{255, 255, 255, 255} ? ~0u : premultiply(color),
+          job.box));
+    }
+    return;
+  }
   changedWithin(job.box);
 
   pixman_transform_t inverse;
@@ -487,6 +496,17 @@ bool PixmanCanvas::drawOwn(Rasterizer& rasterizer, const Image& image, const Pix
     }
   }
   return true;
+}
+
+bool PixmanCanvas::outsideDamage(const PixelBox& box) const {
+  if (!damaged_) return false;
+  const pixman_box32_t* e = pixman_region32_extents(&damage_);
+  if (box.x >= e->x2 || box.y >= e->y2 || box.right() <= e->x1 || box.bottom() <= e->y1) {
+    return true;
+  }
+  pixman_box32_t b{box.x, box.y, box.right(), box.bottom()};
+  return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(&damage_), &b) ==
+         PIXMAN_REGION_OUT;
 }
 
 template <class Rasterizer>
@@ -790,6 +810,8 @@ void PixmanCanvas::settleRecorded() {
                           target_.contentStamp != 0 && target_.contentStamp == lastTargetStamp_;
   const std::int64_t all = std::int64_t(frameWidth_) * frameHeight_;
   if (comparable && frames_.damage(&damage_)) {
+    pixman_region32_intersect_rect(&damage_, &damage_, 0, 0, unsigned(frameWidth_),
+                                   unsigned(frameHeight_));
     std::int64_t area = 0;
     int count = 0;
     const pixman_box32_t* rects = pixman_region32_rectangles(&damage_, &count);
@@ -848,13 +870,8 @@ void PixmanCanvas::drawRecorded(const pixman_region32_t* damage) {
   }
   applyClipRegion();
   for (const FrameDamage::Step& step : frames_.steps()) {
-    if (damaged_ && (step.kind == Kind::Draw || step.kind == Kind::Fill)) {
-      pixman_box32_t box{step.box.x, step.box.y, step.box.right(), step.box.bottom()};
-      if (step.box.empty() ||
-          pixman_region32_contains_rectangle(&damage_, &box) == PIXMAN_REGION_OUT) {
-        continue;
-      }
-    }
+    // A picture's draw finds out itself: the scaled-picture cache keeps what is not drawn.
+    if (step.kind == Kind::Fill && outsideDamage(step.box)) continue;
     FrameDamage::make(step, *this);
   }
   settlePending();

@@ -132,6 +132,8 @@ class PixmanCanvas : public Canvas {
                 bool opaque);
   // Turned and scaled quads with bounded operators and no clip mask skip pixman's slow generic
   // paths (a squeezed frame is mostly scaled quads): false when `rasterizer` cannot draw them.
+  // Whether no pixel of the box is redrawn (drawing within damage only).
+  bool outsideDamage(const PixelBox& box) const;
   // A part of a kernel's box, within the damage being redrawn: the same bytes there as the
   // whole part drawn.
   template <class Rasterizer>

@@ -104,6 +104,12 @@ ScaledPictureCache::Hit ScaledPictureCache::changed(Entry& entry, const Key& key
   return {&entry.picture, false, reach(key, change.x0, change.y0, change.x1, change.y1)};
 }
 
+void ScaledPictureCache::keep(const Key& key) {
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+  if (it != entries_.end()) it->lastFrame = frame_;
+}
+
 void ScaledPictureCache::nextFrame() {
   ++frame_;
   std::erase_if(entries_, [&](const Entry& e) { return e.lastFrame + 1 < frame_; });

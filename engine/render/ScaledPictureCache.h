@@ -45,6 +45,8 @@ class ScaledPictureCache {
 
   // `change`: how the picture differs from the one named `change.from` (the image's lastChange).
   Hit use(const Key& key, const Image::Change& change = {});
+  // A placement not drawn this frame (none of its pixels needed) stays as if it were.
+  void keep(const Key& key);
   // Called once a frame: drops what the last frame did not draw.
   void nextFrame();
   std::size_t size() const { return entries_.size(); }

@@ -7,6 +7,7 @@
 
 #include "EngineTest.h"
 #include "PixelFixtures.h"
+#include "render/FrameDamage.h"
 #include "render/PixmanCanvas.h"
 
 namespace engine {
@@ -61,6 +62,12 @@ Frame scene(std::function<void(Canvas&, Pictures&)> middle = {}, float dotX = 60
   };
 }
 
+// The most pixels the damage of a box of w × h pixels covers: whole tiles.
+constexpr std::int64_t tiles(int w, int h) {
+  constexpr int t = FrameDamage::kTile;
+  return std::int64_t((w + t - 2) / t + 1) * ((h + t - 2) / t + 1) * t * t;
+}
+
 struct DamageCase {
   const char* name;
   Frame first, second;
@@ -81,7 +88,7 @@ AffineTransform turned(float degrees, float x, float y) {
 
 const DamageCase kDamageCases[] = {
     {"SameFrameRedrawsNothing", scene(), scene(), {}, 0},
-    {"MovedSprite", scene({}, 60), scene({}, 63), {}, 12 * 8},
+    {"MovedSprite", scene({}, 60), scene({}, 63), {}, tiles(12, 8)},
     {"PaintedInPlace",
      scene([](Canvas& c, Pictures& p) { draw(c, p.paint, AffineTransform::scaling(1.5f, 1.5f)); }),
      scene([](Canvas& c, Pictures& p) { draw(c, p.paint, AffineTransform::scaling(1.5f, 1.5f)); }),
@@ -91,22 +98,22 @@ const DamageCase kDamageCases[] = {
        }
        p.paint.pixelsChangedWithin(20, 10, 2, 2);
      },
-     12 * 12},
+     tiles(12, 12)},
     {"AppearsInTheMiddle",
      scene(),
      scene([](Canvas& c, Pictures& p) { draw(c, p.dot, AffineTransform::translation(30, 20)); }),
      {},
-     10 * 10},
+     tiles(10, 10)},
     {"DisappearsFromTheMiddle",
      scene([](Canvas& c, Pictures& p) { draw(c, p.dot, AffineTransform::translation(30, 20)); }),
      scene(),
      {},
-     10 * 10},
+     tiles(10, 10)},
     {"TurnedSpriteTurns",
      scene([](Canvas& c, Pictures& p) { draw(c, p.face, turned(30, 40, 10)); }),
      scene([](Canvas& c, Pictures& p) { draw(c, p.face, turned(35, 40, 10)); }),
      {},
-     2 * 30 * 30},
+     2 * tiles(30, 30)},
     // The damage cuts a turned picture's rows: they give the bytes the whole rows give.
     {"MovedSpriteOverATurnedPicture",
      [](Canvas& c, Pictures& p) {
@@ -120,7 +127,7 @@ const DamageCase kDamageCases[] = {
        dot(c, p, 33);
      },
      {},
-     12 * 8},
+     tiles(12, 8)},
     {"ScaledSpriteGrows",
      scene([](Canvas& c, Pictures& p) {
        draw(c, p.face, {1.1f, 0, 0, 1.1f, 5, 5});
@@ -129,7 +136,7 @@ const DamageCase kDamageCases[] = {
        draw(c, p.face, {1.15f, 0, 0, 1.1f, 5, 5});
      }),
      {},
-     2 * 26 * 21},
+     2 * tiles(26, 21)},
     {"FillMoves",
      scene([](Canvas& c, Pictures&) {
        c.fillRect({5, 5}, AffineTransform::translation(20, 3), {0, 0, 200, 100},
@@ -140,7 +147,7 @@ const DamageCase kDamageCases[] = {
                   BlendFunc::alphaPremultiplied());
      }),
      {},
-     2 * 8 * 8},
+     2 * tiles(8, 8)},
     {"TintChanges",
      scene([](Canvas& c, Pictures& p) {
        draw(c, p.dot, {}, {255, 0, 0, 255});
@@ -149,7 +156,7 @@ const DamageCase kDamageCases[] = {
        draw(c, p.dot, {}, {255, 0, 0, 128});
      }),
      {},
-     9 * 9},
+     tiles(9, 9)},
     // The same picture rectangle and place, other pixels at the same address.
     {"PictureFreedAndReplaced",
      scene([](Canvas& c, Pictures& p) { draw(c, *p.loose, AffineTransform::translation(50, 5)); }),
@@ -158,7 +165,7 @@ const DamageCase kDamageCases[] = {
        p.loose.reset();
        p.loose = std::make_unique<Image>(patterned(10, 10, 9, false));
      },
-     12 * 12},
+     tiles(12, 12)},
     // A clip kept the same around a moving dot is no reason to redraw everything.
     {"SameClipAroundAMove",
      scene([](Canvas& c, Pictures& p) {
@@ -172,7 +179,7 @@ const DamageCase kDamageCases[] = {
        c.popClip();
      }),
      {},
-     2 * 8 * 8},
+     2 * tiles(8, 8)},
     // One clip for another: only what the two clips let through is drawn again.
     {"ClipChangesInTheMiddle",
      scene([](Canvas& c, Pictures& p) {
@@ -186,7 +193,7 @@ const DamageCase kDamageCases[] = {
        c.popClip();
      }),
      {},
-     2 * 32 * 31},
+     2 * tiles(32, 31)},
     {"ClipAppearsInTheMiddle",
      scene([](Canvas& c, Pictures& p) { dot(c, p, 10); }),
      scene([](Canvas& c, Pictures& p) {
@@ -214,7 +221,7 @@ const DamageCase kDamageCases[] = {
        p.dot.pixels[3] ^= 0x00ff0000u;
        p.dot.pixelsChanged();
      },
-     9 * 9},
+     tiles(9, 9)},
 };
 
 class FrameDamagePairs : public ::testing::TestWithParam<DamageCase> {};

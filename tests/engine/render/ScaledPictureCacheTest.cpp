@@ -149,6 +149,14 @@ TEST(ScaledPictureCache, KeepsFromTheSecondFrameAndDropsWhatALastFrameDidNotDraw
   EXPECT_EQ(built.picture->width, 128);
   cache.nextFrame();
   EXPECT_FALSE(cache.use(key).fresh);
+  // Frames that need none of its pixels (redrawn only where they changed) keep it.
+  for (int i = 0; i < 3; ++i) {
+    cache.nextFrame();
+    cache.keep(key);
+  }
+  cache.nextFrame();
+  EXPECT_EQ(cache.use(key).picture, built.picture);
+  EXPECT_FALSE(cache.use(key).fresh);
   cache.nextFrame();
   cache.nextFrame();
   EXPECT_EQ(cache.size(), 0u);
