@@ -312,6 +312,34 @@ TEST_F(FrameDamageLog, PictureChangedWithinTheFrameFallsBackToDrawingAtOnce) {
   EXPECT_EQ(logLines().size(), 1u);
 }
 
+// A clear in the middle of a frame makes what waited at once; that frame is not compared with
+// the next, and both are the frames drawn afresh.
+TEST(FrameDamageClear, ClearWithinAFrameDrawsInFull) {
+  Pictures pictures;
+  Image target = filledImage(kSide, kSide, 0);
+  PixmanCanvas canvas(target, {float(kSide), float(kSide)});
+  canvas.redrawOnlyChanges(true);
+  for (int frame = 0; frame < 4; ++frame) {
+    Image fresh = filledImage(kSide, kSide, 0);
+    PixmanCanvas once(fresh, {float(kSide), float(kSide)});
+    for (PixmanCanvas* c : {&canvas, &once}) {
+      c->clearLater({0, 0, 0, 255});
+      scene({}, 40.0f + frame)(*c, pictures);
+      if (frame == 1) {
+        c->clear({0, 40, 0, 255});
+        dot(*c, pictures, 20);
+      }
+      c->settle();
+    }
+    ASSERT_EQ(target.pixels, fresh.pixels) << "frame " << frame;
+    if (frame == 1 || frame == 2) {
+      EXPECT_EQ(canvas.lastRedrawnPixels(), kAll);
+    } else if (frame == 3) {
+      EXPECT_LT(canvas.lastRedrawnPixels(), kAll);
+    }
+  }
+}
+
 // The plays' check: every frame redrawn in part is compared with drawing it afresh. Pixels
 // changed behind the canvas's back (outside what changes) make the frame differ, and say so.
 TEST_F(FrameDamageLog, CheckedFramesSayWhenTheyDifferFromDrawingAfresh) {
