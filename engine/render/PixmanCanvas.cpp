@@ -765,6 +765,9 @@ void PixmanCanvas::record(FrameDamage::Step step, const Image* image) {
     if (!step.box.empty()) frames_.add(std::move(step));
     return;
   }
+  // A see-through "over" changes nothing (a skeleton's hidden attachment moving).
+  const auto op = alphaOnly_ ? alphaOnlyCompositeOpFor(step.blend) : compositeOpFor(step.blend);
+  if (op && step.color.a == 0 && !isWithinQuad(*op)) return;
   step.image = image;
   step.stamp = ScaledPictureCache::stampOf(*image);
   // A draw of the frame itself reads pixels anywhere.

@@ -148,6 +148,15 @@ const DamageCase kDamageCases[] = {
      }),
      {},
      2 * tiles(8, 8)},
+    {"InvisibleSpriteMoves",
+     scene([](Canvas& c, Pictures& p) {
+       draw(c, p.face, {}, {255, 255, 255, 0});
+     }),
+     scene([](Canvas& c, Pictures& p) {
+       draw(c, p.face, AffineTransform::translation(9, 9), {255, 255, 255, 0});
+     }),
+     {},
+     0},
     {"TintChanges",
      scene([](Canvas& c, Pictures& p) {
        draw(c, p.dot, {}, {255, 0, 0, 255});
