@@ -185,6 +185,9 @@ class Node : public Ref {
   void sortChildrenIfNeeded();
 
  private:
+  void visitChildren(const std::vector<RefPtr<Node>>& children, Canvas& canvas,
+                     const AffineTransform& world);
+
   Vec2 position_;
   Vec2 anchor_;
   Size contentSize_;
@@ -207,6 +210,7 @@ class Node : public Ref {
 
   const Canvas* visitingCanvas_ = nullptr;
   AffineTransform visitingTransform_;
+  std::vector<RefPtr<Node>> visitSnapshot_;  // the children being drawn, storage kept
 
   // Cached node-to-parent matrix.
   mutable AffineTransform transform_;
