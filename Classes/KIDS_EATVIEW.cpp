@@ -310,6 +310,8 @@ void KIDS_EATVIEW::setUpFriends() {
     skeleton->setToSetupPose();
     skeleton->setTimeScale(1);
     skeleton->setDebugBones(false);
+    // The table is drawn after the friends: what it hides of them is left out.
+    skeleton->setCover(table);
   }
 }
 

@@ -2,8 +2,9 @@
 // depend on timing:
 //   valgrind --tool=callgrind --toggle-collect='profiledFrames*' party_frame_profile [frames]
 // Instructions per frame = the total divided by the frame count. The frames start one second
-// into the servings, past the pictures' first use; a checksum of the last frame shows whether
-// what is drawn changed.
+// into the servings, past the pictures' first use; a checksum of every frame drawn (set
+// VELLAMOOR_PARTY_FRAMES to a number for more frames after the profiled ones, uncollected) shows
+// whether what is drawn changed.
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +25,11 @@ __attribute__((noinline)) void profiledFrames(PartyBench& bench, engine::SceneRe
   }
 }
 
+// FNV-1a over the frame's pixels, folded into `sum`.
+void addFrame(std::uint64_t& sum, const engine::SceneRenderer& renderer) {
+  for (std::uint32_t p : renderer.frame().pixels) sum = (sum ^ p) * 1099511628211ull;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,14 +39,23 @@ int main(int argc, char** argv) {
   bench.director().runWithScene(engine::Scene::create());
   bench.newTable();
   int served = 0;
+  std::uint64_t sum = 14695981039346656037ull;
   for (int frame = 0; frame < kWarmFrames; ++frame) {
     bench.beforeFrame(frame, served);
     bench.frames(1);
     renderer.render(bench.director());
+    addFrame(sum, renderer);
   }
   profiledFrames(bench, renderer, kWarmFrames, frames, served);
-  std::uint64_t sum = 0;
-  for (std::uint32_t p : renderer.frame().pixels) sum = sum * 1000003u + p;
+  addFrame(sum, renderer);
+  const char* more = std::getenv("VELLAMOOR_PARTY_FRAMES");
+  const int extra = more ? std::atoi(more) : 0;
+  for (int frame = kWarmFrames + frames; frame < kWarmFrames + frames + extra; ++frame) {
+    bench.beforeFrame(frame, served);
+    bench.frames(1);
+    renderer.render(bench.director());
+    addFrame(sum, renderer);
+  }
   std::printf("frames %d handfuls %d checksum %016llx\n", frames, served,
               static_cast<unsigned long long>(sum));
   return 0;

@@ -33,6 +33,12 @@ struct Image {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
   mutable Change lastChange = {};
+  // The largest rectangle [x0, x1) × [y0, y1) of fully opaque pixels, worked out once for the
+  // scene's opaque covers (x1 < 0: not yet).
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  };
+  mutable Box opaqueBoxCache = {};
 
   // Drops what the renderer keeps from the pixels: whoever changes `pixels` in place calls it.
   void pixelsChanged() {
@@ -68,6 +74,7 @@ struct Image {
  private:
   void dropCaches() const {
     opaqueCache = -1;
+    opaqueBoxCache = {};
     contentStamp = 0;
     framedCache.clear();
   }

@@ -331,8 +331,27 @@ void Node::resumeSchedulerAndActions() {
 void Node::visit(Canvas& canvas, const AffineTransform& parentTransform) {
   if (!visible_) return;
   const AffineTransform world = parentTransform * nodeToParentTransform();
-  // A snapshot: drawing code may change the tree.
-  const std::vector<RefPtr<Node>> children = children_;
+  // A node visited again inside its own visit (onto another canvas) gets its outer mark back.
+  const Canvas* const outerCanvas = visitingCanvas_;
+  const AffineTransform outerTransform = visitingTransform_;
+  visitingCanvas_ = &canvas;
+  visitingTransform_ = world;
+  // A snapshot, as drawing code may change the tree: kept between frames so that a steady
+  // frame allocates nothing; a visit inside the visit takes its own.
+  if (outerCanvas) {
+    const std::vector<RefPtr<Node>> children = children_;
+    visitChildren(children, canvas, world);
+  } else {
+    visitSnapshot_ = children_;
+    visitChildren(visitSnapshot_, canvas, world);
+    visitSnapshot_.clear();
+  }
+  visitingCanvas_ = outerCanvas;
+  visitingTransform_ = outerTransform;
+}
+
+void Node::visitChildren(const std::vector<RefPtr<Node>>& children, Canvas& canvas,
+                         const AffineTransform& world) {
   std::size_t i = 0;
   for (; i < children.size() && children[i]->zOrder_ < 0; ++i) children[i]->visit(canvas, world);
   draw(canvas, world);

@@ -168,6 +168,10 @@ class Node : public Ref {
   // Drawing: visit() draws the subtree; draw() draws this node alone with its world transform.
   virtual void visit(Canvas& canvas, const AffineTransform& parentTransform);
   virtual void draw(Canvas& canvas, const AffineTransform& worldTransform);
+  // While Node::visit draws this node's subtree: the canvas and the node's world transform it
+  // draws with (null otherwise); the children after the one drawing now follow onto that canvas.
+  const Canvas* visitingCanvas() const { return visitingCanvas_; }
+  const AffineTransform& visitingTransform() const { return visitingTransform_; }
 
   // Class name for logs and the event log of the headless runner.
   virtual std::string className() const { return "Node"; }
@@ -181,6 +185,9 @@ class Node : public Ref {
   void sortChildrenIfNeeded();
 
  private:
+  void visitChildren(const std::vector<RefPtr<Node>>& children, Canvas& canvas,
+                     const AffineTransform& world);
+
   Vec2 position_;
   Vec2 anchor_;
   Size contentSize_;
@@ -200,6 +207,10 @@ class Node : public Ref {
   unsigned nextArrival_ = 0;
   Node* parent_ = nullptr;
   std::vector<RefPtr<Node>> children_;
+
+  const Canvas* visitingCanvas_ = nullptr;
+  AffineTransform visitingTransform_;
+  std::vector<RefPtr<Node>> visitSnapshot_;  // the children being drawn, storage kept
 
   // Cached node-to-parent matrix.
   mutable AffineTransform transform_;

@@ -71,20 +71,21 @@ void Sprite::setTextureRect(const Rect& rect) {
   setContentSize(rect.size);
 }
 
-void Sprite::draw(Canvas& canvas, const AffineTransform& worldTransform) {
-  if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+bool Sprite::drawnQuad(const AffineTransform& worldTransform, Rect& source,
+                       AffineTransform& transform) const {
+  if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return false;
   const Image& image = texture_->image();
-  if (image.empty()) return;
+  if (image.empty()) return false;
   // Only the part of the rectangle inside the picture is drawn (a swapped-in texture may be
   // smaller than the rectangle kept from the old one); it stays where it was in the quad.
   const float left = std::max(rect_.minX(), 0.0f);
   const float top = std::max(rect_.minY(), 0.0f);
   const float right = std::min(rect_.maxX(), float(image.width));
   const float bottom = std::min(rect_.maxY(), float(image.height));
-  if (right <= left || bottom <= top) return;
-  const Rect source(left, top, right - left, bottom - top);
+  if (right <= left || bottom <= top) return false;
+  source = Rect(left, top, right - left, bottom - top);
 
-  AffineTransform transform = worldTransform;
+  transform = worldTransform;
   if (flipX_ || flipY_) {
     transform = transform *
                 AffineTransform::translation(flipX_ ? rect_.size.width : 0.0f,
@@ -92,8 +93,16 @@ void Sprite::draw(Canvas& canvas, const AffineTransform& worldTransform) {
                 AffineTransform::scaling(flipX_ ? -1.0f : 1.0f, flipY_ ? -1.0f : 1.0f);
   }
   transform = transform * AffineTransform::translation(left - rect_.minX(), rect_.maxY() - bottom);
+  return true;
+}
+
+void Sprite::draw(Canvas& canvas, const AffineTransform& worldTransform) {
+  Rect source;
+  AffineTransform transform;
+  if (!drawnQuad(worldTransform, source, transform)) return;
   const Color3B& tint = getColor();
-  canvas.drawImage(image, source, transform, {tint.r, tint.g, tint.b, getOpacity()}, blend_);
+  canvas.drawImage(texture_->image(), source, transform, {tint.r, tint.g, tint.b, getOpacity()},
+                   blend_);
 }
 
 }  // namespace engine

@@ -47,6 +47,10 @@ class Sprite : public Node {
   BlendFunc getBlendFunc() const { return blend_; }
 
   void draw(Canvas& canvas, const AffineTransform& worldTransform) override;
+  // What draw() draws with this world transform: the picture's pixel rectangle and the
+  // transform of its quad; false when it draws nothing.
+  bool drawnQuad(const AffineTransform& worldTransform, Rect& source,
+                 AffineTransform& transform) const;
   std::string className() const override { return "Sprite"; }
 
  protected:

@@ -174,22 +174,61 @@ std::optional<std::array<Vec2, 4>> Skeleton::attachmentCorners(int slot) const {
 }
 
 void Skeleton::draw(Canvas& canvas, std::span<const Image* const> pages,
-                    const AffineTransform& skeletonToSurface) const {
+                    const AffineTransform& skeletonToSurface,
+                    const OpaqueCover::Area* covered) const {
   if (!data_->atlas) return;
-  for (const int slot : drawOrder_) drawSlot(canvas, pages, skeletonToSurface, std::size_t(slot));
+  if (covered) {
+    drawCovered(canvas, pages, skeletonToSurface, *covered);
+    return;
+  }
+  Part p;
+  for (const int slot : drawOrder_) {
+    if (part(pages, skeletonToSurface, std::size_t(slot), p)) {
+      canvas.drawImage(*p.image, p.source, p.quad, p.tint, p.blend);
+    }
+  }
 }
 
-void Skeleton::drawSlot(Canvas& canvas, std::span<const Image* const> pages,
-                        const AffineTransform& skeletonToSurface, std::size_t index) const {
+void Skeleton::drawCovered(Canvas& canvas, std::span<const Image* const> pages,
+                           const AffineTransform& skeletonToSurface,
+                           const OpaqueCover::Area& covered) const {
+  parts_.clear();
+  Part p;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (const int slot : drawOrder_) {
+    if (!part(pages, skeletonToSurface, std::size_t(slot), p) || covered.hides(p.bounds)) continue;
+    const Rect& b = p.bounds;
+    const bool first = parts_.empty();
+    x0 = first ? b.minX() : std::min(x0, b.minX());
+    y0 = first ? b.minY() : std::min(y0, b.minY());
+    x1 = first ? b.maxX() : std::max(x1, b.maxX());
+    y1 = first ? b.maxY() : std::max(y1, b.maxY());
+    parts_.push_back(p);
+  }
+  if (parts_.empty()) return;
+  const std::optional<Rect> clip = covered.clipFor(Rect(x0, y0, x1 - x0, y1 - y0));
+  if (clip) {
+    clip_.assign({{clip->minX(), clip->minY()},
+                  {clip->maxX(), clip->minY()},
+                  {clip->maxX(), clip->maxY()},
+                  {clip->minX(), clip->maxY()}});
+    canvas.pushClip(clip_);
+  }
+  for (const Part& d : parts_) canvas.drawImage(*d.image, d.source, d.quad, d.tint, d.blend);
+  if (clip) canvas.popClip();
+}
+
+bool Skeleton::part(std::span<const Image* const> pages, const AffineTransform& skeletonToSurface,
+                    std::size_t index, Part& out) const {
   const Slot& slot = slots_[index];
   const auto& list = data_->attachments[index];
-  if (slot.attachment < 0 || std::size_t(slot.attachment) >= list.size()) return;
+  if (slot.attachment < 0 || std::size_t(slot.attachment) >= list.size()) return false;
   const RegionAttachment& attachment = list[std::size_t(slot.attachment)];
   const auto& regions = data_->atlas->regions();
-  if (attachment.region < 0 || std::size_t(attachment.region) >= regions.size()) return;
+  if (attachment.region < 0 || std::size_t(attachment.region) >= regions.size()) return false;
   const AtlasRegion& region = regions[std::size_t(attachment.region)];
   const AtlasPage& page = data_->atlas->pages()[std::size_t(region.page)];
-  if (std::size_t(region.page) >= pages.size() || !pages[std::size_t(region.page)]) return;
+  if (std::size_t(region.page) >= pages.size() || !pages[std::size_t(region.page)]) return false;
   const Image& image = *pages[std::size_t(region.page)];
 
   // The packer's page size may differ from the image actually loaded (a scaled-down copy).
@@ -203,7 +242,7 @@ void Skeleton::drawSlot(Canvas& canvas, std::span<const Image* const> pages,
   const float slack = 0.01f;
   if (source.size.width <= 0 || source.size.height <= 0 ||
       source.maxX() > float(image.width) + slack || source.maxY() > float(image.height) + slack) {
-    return;
+    return false;
   }
 
   const AffineTransform toSurface =
@@ -215,14 +254,28 @@ void Skeleton::drawSlot(Canvas& canvas, std::span<const Image* const> pages,
   // bottom-left, its top-right at the source's top-left.
   const AffineTransform quad = region.rotated ? quadTransform(q[1], q[0], q[2], w, h)
                                               : quadTransform(q[0], q[3], q[1], w, h);
-  if (!isFinite(quad)) return;
+  if (!isFinite(quad)) return false;
 
   const Color4F& s = color;
   const Color4F& c = slot.color;
   const Color4F& a = attachment.color;
-  const Color4B tint{toByte(s.r * c.r * a.r), toByte(s.g * c.g * a.g), toByte(s.b * c.b * a.b),
-                     toByte(s.a * c.a * a.a)};
-  canvas.drawImage(image, source, quad, tint, blendFunc(data_->slots[index].blend));
+  out.image = &image;
+  out.source = source;
+  out.quad = quad;
+  out.tint = {toByte(s.r * c.r * a.r), toByte(s.g * c.g * a.g), toByte(s.b * c.b * a.b),
+              toByte(s.a * c.a * a.a)};
+  out.blend = blendFunc(data_->slots[index].blend);
+  // The drawn quad's corners; the renderer rounds the source size to whole pixels.
+  const float rw = w + 0.5f, rh = h + 0.5f;
+  float x0 = quad.tx, x1 = quad.tx, y0 = quad.ty, y1 = quad.ty;
+  for (const Vec2& v : {quad.apply({rw, 0}), quad.apply({0, rh}), quad.apply({rw, rh})}) {
+    x0 = std::min(x0, v.x);
+    x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y);
+    y1 = std::max(y1, v.y);
+  }
+  out.bounds = Rect(x0, y0, x1 - x0, y1 - y0);
+  return true;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "core/AffineTransform.h"
 #include "core/Canvas.h"
+#include "scene/OpaqueCover.h"
 #include "skeleton/SkeletonData.h"
 
 namespace engine {
@@ -45,9 +46,12 @@ class Skeleton {
   std::optional<std::array<Vec2, 4>> attachmentCorners(int slot) const;
 
   // Draws every visible region attachment in draw order. `pages` holds the premultiplied image
-  // of each atlas page (null: that page is not drawn).
+  // of each atlas page (null: that page is not drawn). With `covered`, an area painted over
+  // later in the pass, regions hidden there are left out and the rest is clipped to what stays
+  // visible when that is one side of them.
   void draw(Canvas& canvas, std::span<const Image* const> pages,
-            const AffineTransform& skeletonToSurface) const;
+            const AffineTransform& skeletonToSurface,
+            const OpaqueCover::Area* covered = nullptr) const;
 
   const SkeletonData& data() const { return *data_; }
   const std::shared_ptr<const SkeletonData>& sharedData() const { return data_; }
@@ -67,14 +71,31 @@ class Skeleton {
   Color4F color;  // multiplies every slot's colour
 
  private:
+  // One region as drawn: the page picture, its pixel rectangle, the quad's transform onto the
+  // surface and the quad's bounds there.
+  struct Part {
+    const Image* image = nullptr;
+    Rect source;
+    AffineTransform quad;
+    Color4B tint;
+    BlendFunc blend;
+    Rect bounds;
+  };
+
   void updateBone(std::size_t index);
-  void drawSlot(Canvas& canvas, std::span<const Image* const> pages,
-                const AffineTransform& skeletonToSurface, std::size_t slot) const;
+  bool part(std::span<const Image* const> pages, const AffineTransform& skeletonToSurface,
+            std::size_t slot, Part& out) const;
+  void drawCovered(Canvas& canvas, std::span<const Image* const> pages,
+                   const AffineTransform& skeletonToSurface,
+                   const OpaqueCover::Area& covered) const;
 
   std::shared_ptr<const SkeletonData> data_;
   std::vector<Bone> bones_;
   std::vector<Slot> slots_;
   std::vector<int> drawOrder_;
+  // Scratch of the covered draw, kept so that a steady frame allocates nothing.
+  mutable std::vector<Part> parts_;
+  mutable std::vector<Vec2> clip_;
 };
 
 }  // namespace engine

@@ -150,7 +150,9 @@ void SkeletonAnimation::update(float dt) { state_.updateAndApply(skeleton_, dt);
 void SkeletonAnimation::draw(Canvas& canvas, const AffineTransform& worldTransform) {
   const Color3B& c = getColor();
   skeleton_.color = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, getOpacity() / 255.0f};
-  skeleton_.draw(canvas, images_, worldTransform);
+  const std::optional<OpaqueCover::Area> covered =
+      cover_.sprite() ? cover_.after(*this, canvas) : std::nullopt;
+  skeleton_.draw(canvas, images_, worldTransform, covered ? &*covered : nullptr);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "core/Texture2D.h"
 #include "scene/Node.h"
+#include "scene/OpaqueCover.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/Skeleton.h"
 
@@ -43,6 +44,11 @@ class SkeletonAnimation : public Node {
   void setDebugBones(bool on) { debugBones_ = on; }
   bool getDebugBones() const { return debugBones_; }
 
+  // A sprite drawn after this skeleton in the same pass whose opaque picture hides part of it:
+  // what it certainly paints over is left out (null: none).
+  void setCover(Sprite* cover) { cover_ = OpaqueCover(cover); }
+  Sprite* getCover() const { return cover_.sprite(); }
+
   Skeleton& skeleton() { return skeleton_; }
   AnimationState& state() { return state_; }
 
@@ -60,6 +66,7 @@ class SkeletonAnimation : public Node {
   std::vector<RefPtr<Texture2D>> pages_;  // one per atlas page; null when it did not load
   std::vector<const Image*> images_;
   bool debugBones_ = false;
+  OpaqueCover cover_;
 };
 
 }  // namespace engine

@@ -240,6 +240,47 @@ TEST_F(DrawOrderTest, DrawHandsTheWorldTransform) {
   EXPECT_NEAR(origin.y, 49.5f, 1e-4);
 }
 
+// Runs `action` once, the first time it is drawn.
+class DrawHook : public Node {
+ public:
+  static RefPtr<DrawHook> create(std::function<void(Canvas&)> action) {
+    RefPtr<DrawHook> hook(new DrawHook);
+    hook->action = std::move(action);
+    return hook;
+  }
+  void draw(Canvas& canvas, const AffineTransform&) override {
+    if (action) std::exchange(action, nullptr)(canvas);
+  }
+  std::function<void(Canvas&)> action;
+};
+
+TEST_F(DrawOrderTest, ATreeChangedWhileDrawingShowsFromTheNextFrame) {
+  RefPtr<Node> root = Node::create();
+  root->addChild(sprite(1));
+  RefPtr<Sprite> later = sprite(3);
+  root->addChild(DrawHook::create([&](Canvas&) {
+    later->removeFromParent();
+    root->addChild(sprite(4));
+  }));
+  root->addChild(later);
+  EXPECT_EQ(drawn(*root), (std::vector<int>{1, 3}));
+  EXPECT_EQ(drawn(*root), (std::vector<int>{1, 4}));
+}
+
+TEST_F(DrawOrderTest, ANodeVisitedAgainInsideItsVisitDrawsItsChildrenBoth) {
+  RefPtr<Node> root = Node::create();
+  root->addChild(sprite(1));
+  RecordingCanvas inner;
+  root->addChild(DrawHook::create([&](Canvas& outer) {
+    root->visit(inner, AffineTransform::identity());
+    EXPECT_EQ(root->visitingCanvas(), &outer);
+  }));
+  root->addChild(sprite(2));
+  EXPECT_EQ(drawn(*root), (std::vector<int>{1, 2}));
+  EXPECT_EQ(inner.images().size(), 2u);
+  EXPECT_EQ(root->visitingCanvas(), nullptr);
+}
+
 // A node that counts its own callback and update runs.
 class CountingNode : public Node {
  public:

@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "RecordingCanvas.h"
 #include "SkeletonFixtures.h"
+#include "render/PixmanCanvas.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonJson.h"
 
@@ -149,4 +150,68 @@ TEST(Skeleton, SkipsSlotsWithoutAttachmentOrImage) {
   ASSERT_EQ(canvas.images().size(), 1u);
   EXPECT_EQ(canvas.images()[0].source,
             engine::Rect(104.0f / 32, 2.0f / 16, 60.0f / 32, 66.0f / 16));
+}
+
+namespace {
+
+// A patterned page with soft and opaque texels, so that a changed pixel shows.
+engine::Image patternedPage() {
+  engine::Image page{256, 128, std::vector<std::uint32_t>(256 * 128)};
+  for (int y = 0; y < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      const auto a = std::uint8_t((x * 7 + y * 3) % 5 == 0 ? 128 : 255);
+      const auto v = [a](int c) { return std::uint8_t(c % 256 * a / 255); };
+      page.at(x, y) = engine::Image::argb(a, v(x * 3), v(y * 5), v(x ^ y));
+    }
+  }
+  return page;
+}
+
+// The figure drawn at (100, 0) (torso x 50–150, y 15–105; the turned face above it, up to
+// y 160) and the cover painted after it as an opaque fill of the covered area.
+std::vector<std::uint32_t> drawnBehind(const engine::OpaqueCover::Area& area, bool leaveOut) {
+  Skeleton skeleton(figure(true));
+  skeleton.bones()[2].rotation += 7;  // the face turned off the pixel grid
+  skeleton.updateWorldTransform();
+  const engine::Image page = patternedPage();
+  const engine::Image* pages[] = {&page};
+  engine::Image target{300, 200, std::vector<std::uint32_t>(300 * 200, 0xff336699u)};
+  engine::PixmanCanvas canvas(target, {300, 200});
+  skeleton.draw(canvas, pages, AffineTransform::translation(100, 0), leaveOut ? &area : nullptr);
+  canvas.fillRect(area.certain.size, AffineTransform::translation(area.certain.minX(), 0),
+                  {200, 40, 40, 255}, engine::BlendFunc::alphaPremultiplied());
+  canvas.settle();
+  return target.pixels;
+}
+
+}  // namespace
+
+TEST(Skeleton, LeavesOutWhatACoverPaintsOverWithTheSamePixels) {
+  struct Case {
+    const char* name;
+    engine::OpaqueCover::Area area;
+    std::size_t draws;
+    bool clipped;
+  };
+  // Covers from the bottom edge up, on whole pixels.
+  const Case cases[] = {
+      {"the torso's lower part", {{20, 0, 260, 60}, 1}, 2, true},
+      {"the whole torso", {{20, 0, 260, 120}, 1}, 1, true},
+      {"narrower than the torso", {{60, 0, 80, 60}, 1}, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(drawnBehind(c.area, true), drawnBehind(c.area, false));
+    Skeleton skeleton(figure(true));
+    const engine::Image page = patternedPage();
+    const engine::Image* pages[] = {&page};
+    RecordingCanvas canvas;
+    skeleton.draw(canvas, pages, AffineTransform::translation(100, 0), &c.area);
+    EXPECT_EQ(canvas.images().size(), c.draws);
+    ASSERT_EQ(canvas.calls().size(), c.draws + (c.clipped ? 2 : 0));
+    if (c.clipped) {
+      EXPECT_EQ(canvas.calls().front().kind, RecordingCanvas::Kind::PushClip);
+      EXPECT_EQ(canvas.calls().back().kind, RecordingCanvas::Kind::PopClip);
+    }
+  }
 }
