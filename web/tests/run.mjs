@@ -73,9 +73,11 @@ async function openGame(b, url, query, launchOnly = false) {
   return { page, log };
 }
 
+// (A site built before the two packages has no restMs: its files are all in at the start.)
 function waitForGame(page, launchOnly = false) {
-  return page.waitForFunction(launchOnly ? "window.vellamoor && window.vellamoor.state.ready"
-                                         : "window.vellamoor && window.vellamoor.state.restMs > 0",
+  const ready = "window.vellamoor && window.vellamoor.state.ready";
+  return page.waitForFunction(launchOnly ? ready : `${ready} && (window.vellamoor.state.restMs > 0 || ` +
+                                                   `!("restMs" in window.vellamoor.state))`,
                               { timeout: 60000 });
 }
 
