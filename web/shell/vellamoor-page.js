@@ -14,11 +14,12 @@
   let started = false;
 
   // Start-up marks in ms since navigation: this page running, the module's code compiled, the
-  // first asset package in, the module's script running, the saved files read, the module
+  // first asset package in, the module's script running, the saved files' database read by the
+  // page (databaseMs), the saved files in the module's file system (savedMs), the module
   // running, the first frame on the canvas, the rest of the assets in place, the main screen's
   // first frame; startMs is the game's launch itself, unpackMs the packages' unpacking.
   const state = { ready: false, pageMs: performance.now(), compiledMs: 0, assetsMs: 0, scriptMs: 0,
-                  savedMs: 0, runtimeMs: 0, startMs: 0, firstFrameMs: 0, restMs: 0, mainScreenMs: 0, unpackMs: 0,
+                  databaseMs: 0, savedMs: 0, runtimeMs: 0, startMs: 0, firstFrameMs: 0, restMs: 0, mainScreenMs: 0, unpackMs: 0,
                   log: [], touches: [0, 0, 0, 0], mostFingers: 0 };
 
   // ---- loading -------------------------------------------------------------------------------
@@ -198,9 +199,10 @@
 
   // ---- the writable directory in IndexedDB ---------------------------------------------------
   // The module's file system keeps /save in the database "/save" (emscripten's IDBFS, whose
-  // version and store these are). The page opens it as it starts, while the module loads: the
-  // module's own open came after its script had run and took 40–50 ms of the start-up. The
-  // module takes this connection when the layout matches, else it opens the database itself.
+  // version and store these are). The page opens it and reads every entry in one step as it
+  // starts, while the module loads: the module's own open, key walk and reads came after its
+  // script had run and took 50–100 ms of the start-up. The module takes this connection and
+  // these entries for its first read when the layout matches, else it reads the database itself.
   const savedDatabaseVersion = 21, savedStore = "FILE_DATA";
   function openSavedDatabase() {
     return new Promise((resolve) => {
@@ -212,10 +214,36 @@
                                                                : db.createObjectStore(savedStore);
         if (!store.indexNames.contains("timestamp")) store.createIndex("timestamp", "timestamp", { unique: false });
       };
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = (e) => { e.preventDefault(); resolve(null); };  // the module reports it
-      request.onblocked = () => resolve(null);
+      request.onsuccess = () => readAll(request.result, resolve);
+      request.onerror = (e) => { e.preventDefault(); resolve({ db: null, entries: null }); };  // the module reports it
+      request.onblocked = () => resolve({ db: null, entries: null });
     });
+  }
+  function readAll(db, resolve) {
+    try {
+      const store = db.transaction([savedStore], "readonly").objectStore(savedStore);
+      const keys = store.getAllKeys(), values = store.getAll();
+      values.onsuccess = () => {
+        state.databaseMs = performance.now();
+        resolve({ db, entries: new Map(keys.result.map((k, i) => [k, values.result[i]])) });
+      };
+      values.onerror = (e) => { e.preventDefault(); resolve({ db, entries: null }); };
+    } catch (e) {
+      resolve({ db, entries: null });
+    }
+  }
+  // The module's first read of /save served from those entries; what it did before comes back
+  // once that read is over.
+  function readFromEntries(idbfs, db, entries) {
+    const { getRemoteSet, loadRemoteEntry } = idbfs;
+    idbfs.getRemoteSet = (mount, callback) => {
+      const set = {};
+      entries.forEach((entry, path) => { set[path] = { timestamp: entry.timestamp }; });
+      callback(null, { type: "remote", db, entries: set });
+    };
+    idbfs.loadRemoteEntry = (store, path, callback) =>
+      (entries.has(path) ? callback(null, entries.get(path)) : loadRemoteEntry(store, path, callback));
+    return () => { idbfs.getRemoteSet = getRemoteSet; idbfs.loadRemoteEntry = loadRemoteEntry; };
   }
   const savedDatabase = openSavedDatabase();
   let saveTimer = 0;
@@ -327,6 +355,8 @@
     Promise.all([restPackage, firstFrame]).then(([bytes]) => setTimeout(() => unpackRest(bytes), 0));
   }
 
+  let instanceReady = null;
+  const instantiated = new Promise((resolve) => { instanceReady = resolve; });
   window.Module = {
     vellamoorAudio: audio,
     vellamoorSave: saveSoon,
@@ -334,8 +364,10 @@
     print: (text) => { keep(state.log, text); console.log(text); },
     printErr: (text) => { keep(state.log, text); console.log(text); },
     instantiateWasm(imports, receive) {
-      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch((e) => fail("cannot start the module: " + e));
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+        receive(instance, module);
+        instanceReady();
+      })).catch((e) => fail("cannot start the module: " + e));
       return {};
     },
     // The saved files are read from IndexedDB while the module starts and the first package
@@ -354,13 +386,15 @@
       const idbfs = Module.IDBFS || window.IDBFS;
       Module.FS.mount(idbfs, {}, "/save");
       Module.addRunDependency("vellamoor-save");
-      savedDatabase.then((db) => {
-        if (db && idbfs.dbs && idbfs.DB_VERSION === savedDatabaseVersion && idbfs.DB_STORE_NAME === savedStore) {
-          idbfs.dbs["/save"] = db;
-        } else if (db) {
-          db.close();  // another layout than this page knows: the module opens its own
-        }
+      // Files go into the module's memory, which exists once it is instantiated.
+      Promise.all([savedDatabase, instantiated]).then(([{ db, entries }]) => {
+        const known = db && idbfs.dbs && idbfs.DB_VERSION === savedDatabaseVersion && idbfs.DB_STORE_NAME === savedStore &&
+                      typeof idbfs.getRemoteSet === "function" && typeof idbfs.loadRemoteEntry === "function";
+        if (known) idbfs.dbs["/save"] = db;
+        else if (db) db.close();  // another layout than this page knows: the module opens its own
+        const restore = known && entries ? readFromEntries(idbfs, db, entries) : () => {};
         Module.FS.syncfs(true, (err) => {
+          restore();
           if (err) console.warn("[Web] cannot read the saved files: " + err);
           state.savedMs = performance.now();
           Module.removeRunDependency("vellamoor-save");

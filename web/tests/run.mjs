@@ -287,6 +287,28 @@ async function testLateFiles(b, url, server, out) {
   }
 }
 
+// The module's code late (held back until the page has read the saved files' database): the
+// saved files still reach the module's file system, which exists only once it is instantiated.
+async function testLateModule(b, url, server) {
+  server.hold("/vellamoor.wasm");
+  const page = await b.newPage();
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  try {
+    await page.goto(`${url}/?manual=1&seed=1&lang=en`);
+    await page.waitForFunction("window.vellamoor && window.vellamoor.state.databaseMs > 0", { timeout: 10000 });
+    server.release();
+    await waitForGame(page);
+    const saved = await page.evaluate(() => window.vellamoor.readSaved("settings.json"));
+    const errors = log.filter((l) => /cannot read the saved files|page error/.test(l));
+    check(!!saved && errors.length === 0, `module late: the saved settings are read all the same` +
+          `${errors.length ? ": " + errors.join(" | ") : ""}`);
+  } finally {
+    server.release();
+    await page.close();
+  }
+}
+
 // A damaged rest package (its index cut short, then one whose index names a file past its end):
 // one page error line, the splash stays and the page says the game could not load.
 async function testDamagedFiles(b, url, server) {
@@ -412,7 +434,7 @@ async function measureFixedClock(b, url, label) {
 const startupMarks = [
   ["page", (s) => s.pageMs], ["wasm in", (s, r) => r["vellamoor.wasm"]],
   ["compiled", (s) => s.compiledMs], ["first package in", (s) => s.assetsMs],
-  ["script", (s) => s.scriptMs], ["saved read", (s) => s.savedMs], ["running", (s) => s.runtimeMs],
+  ["script", (s) => s.scriptMs], ["database read", (s) => s.databaseMs], ["saved read", (s) => s.savedMs], ["running", (s) => s.runtimeMs],
   ["launch", (s) => s.startMs], ["its first step", (s, r, b, t) => t.step[0]],
   ["its render", (s, r, b, t) => t.draw[0] + t.convert[0]], ["to canvas", (s, r, b, t) => t.present[0]],
   ["first frame", (s) => s.firstFrameMs],
@@ -482,6 +504,7 @@ async function main() {
         await testTwoFingers(b, url);
         await testLateFiles(b, url, server, out);
         await testDamagedFiles(b, url, server);
+        await testLateModule(b, url, server);
       }
       server.close();
     }
