@@ -19,7 +19,7 @@
   // running, the first frame on the canvas, the rest of the assets in place, the main screen's
   // first frame; startMs is the game's launch itself, unpackMs the packages' unpacking.
   const state = { ready: false, pageMs: performance.now(), compiledMs: 0, assetsMs: 0, scriptMs: 0,
-                  databaseMs: 0, savedMs: 0, runtimeMs: 0, startMs: 0, firstFrameMs: 0, restMs: 0, mainScreenMs: 0, unpackMs: 0,
+                  databaseMs: 0, savedMs: 0, runtimeMs: 0, startMs: 0, firstFrameMs: 0, restMs: 0, mainScreenMs: 0, mainBuildMs: 0, unpackMs: 0,
                   log: [], touches: [0, 0, 0, 0], mostFingers: 0 };
 
   // ---- loading -------------------------------------------------------------------------------
@@ -287,7 +287,10 @@
     step(seconds);
     present();
     if (!state.firstFrameMs) { state.firstFrameMs = performance.now(); firstFrameShown(); }
-    if (!state.mainScreenMs && window.vellamoor.scene() === "mainscreen") state.mainScreenMs = performance.now();
+    if (!state.mainScreenMs && window.vellamoor.scene() === "mainscreen") {
+      state.mainScreenMs = performance.now();
+      state.mainBuildMs = timings.step[timings.step.length - 1];  // the step that built it
+    }
     requestAnimationFrame(loop);
   }
 

@@ -368,8 +368,9 @@ async function measure(b, url, label) {
   // first frame, main screen's first frame.
   await page.waitForFunction("window.vellamoor && window.vellamoor.state.mainScreenMs > 0", { timeout: 60000 });
   const start = await page.evaluate(() => ({ ...window.vellamoor.state }));
-  // The longest step so far: the one that builds the main screen.
-  const buildMs = await page.evaluate(() => Math.max(...window.vellamoor.timings.step));
+  // The step that built the main screen (sites before the mark: the longest step so far).
+  const buildMs = await page.evaluate(() => window.vellamoor.state.mainBuildMs ||
+                                            Math.max(...window.vellamoor.timings.step));
   const report = async (screen) => {
     await page.evaluate(() => { for (const k of Object.keys(window.vellamoor.timings)) window.vellamoor.timings[k].length = 0; });
     const frames = await page.evaluate(() => new Promise((resolve) => {
@@ -451,7 +452,8 @@ async function startupOnce(b, url) {
     state: { ...window.vellamoor.state, log: [] },
     resources: Object.fromEntries(performance.getEntriesByType("resource")
       .map((e) => [e.name.replace(/.*\//, ""), e.responseEnd])),
-    buildMs: Math.max(...window.vellamoor.timings.step),
+    // The step that built the main screen (sites before the mark: the longest step).
+    buildMs: window.vellamoor.state.mainBuildMs || Math.max(...window.vellamoor.timings.step),
     timings: window.vellamoor.timings,
   }));
   await page.close();
