@@ -207,7 +207,8 @@
   function openSavedDatabase() {
     return new Promise((resolve) => {
       let request;
-      try { request = indexedDB.open("/save", savedDatabaseVersion); } catch (e) { resolve(null); return; }
+      const none = { db: null, entries: null };
+      try { request = indexedDB.open("/save", savedDatabaseVersion); } catch (e) { resolve(none); return; }
       request.onupgradeneeded = () => {
         const db = request.result;
         const store = db.objectStoreNames.contains(savedStore) ? request.transaction.objectStore(savedStore)
@@ -215,8 +216,8 @@
         if (!store.indexNames.contains("timestamp")) store.createIndex("timestamp", "timestamp", { unique: false });
       };
       request.onsuccess = () => readAll(request.result, resolve);
-      request.onerror = (e) => { e.preventDefault(); resolve({ db: null, entries: null }); };  // the module reports it
-      request.onblocked = () => resolve({ db: null, entries: null });
+      request.onerror = (e) => { e.preventDefault(); resolve(none); };  // the module reports it
+      request.onblocked = () => resolve(none);
     });
   }
   function readAll(db, resolve) {
@@ -225,7 +226,9 @@
       const keys = store.getAllKeys(), values = store.getAll();
       values.onsuccess = () => {
         state.databaseMs = performance.now();
-        resolve({ db, entries: new Map(keys.result.map((k, i) => [k, values.result[i]])) });
+        // Entries not of the module's shape: it reads (and reports) them itself.
+        const usual = values.result.every((v) => v && v.timestamp instanceof Date);
+        resolve({ db, entries: usual ? new Map(keys.result.map((k, i) => [k, values.result[i]])) : null });
       };
       values.onerror = (e) => { e.preventDefault(); resolve({ db, entries: null }); };
     } catch (e) {
