@@ -24,10 +24,12 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
 
 // A static server of one folder; nothing outside it is served. server.hold(name) keeps that
 // file's answers back until server.release() (a slow network for one file);
-// server.replace(name, bytes) answers with other bytes (null: the file again).
+// server.replace(name, bytes) answers with other bytes (null: the file again);
+// server.failOnce(name) answers the next request for it with 503.
 function serve(folder) {
   const held = { name: null, answers: [] };
   const replaced = new Map();
+  const failing = new Set();
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
     const file = path.join(folder, name === "/" ? "index.html" : name);
@@ -41,12 +43,14 @@ function serve(folder) {
       if (replaced.has(name)) res.end(replaced.get(name));
       else fs.createReadStream(file).pipe(res);
     };
-    if (held.name === name) held.answers.push(answer);
+    if (failing.delete(name)) res.writeHead(503).end();
+    else if (held.name === name) held.answers.push(answer);
     else answer();
   });
   server.hold = (name) => { held.name = name; };
   server.release = () => { held.name = null; held.answers.splice(0).forEach((a) => a()); };
   server.replace = (name, bytes) => { if (bytes) replaced.set(name, bytes); else replaced.delete(name); };
+  server.failOnce = (name) => failing.add(name);
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
@@ -309,6 +313,23 @@ async function testLateModule(b, url, server) {
   }
 }
 
+// The rest of the assets refused once (503): the page says so in one line and asks again after
+// its pause (2 s of the browser's time); the files then arrive.
+async function testRefusedFiles(b, url, server) {
+  server.failOnce("/vellamoor-rest.data");
+  const { page, log } = await openGame(b, url, "manual=1&seed=1&lang=en", true);
+  try {
+    await waitForGame(page);
+    const lines = log.filter((l) => l.includes("the game's files did not arrive"));
+    await page.evaluate(() => window.vellamoor.advance(1.6));
+    const scene = await page.evaluate(() => window.vellamoor.scene());
+    check(lines.length === 1 && /HTTP 503.*trying again in 2 s/.test(lines[0]) && scene === "mainscreen",
+          `files refused once: asked for again (${lines.join(" | ")}), then ${scene}`);
+  } finally {
+    await page.close();
+  }
+}
+
 // A damaged rest package (its index cut short, then one whose index names a file past its end):
 // one page error line, the splash stays and the page says the game could not load.
 async function testDamagedFiles(b, url, server) {
@@ -507,6 +528,7 @@ async function main() {
         await testLateFiles(b, url, server, out);
         await testDamagedFiles(b, url, server);
         await testLateModule(b, url, server);
+        await testRefusedFiles(b, url, server);
       }
       server.close();
     }
