@@ -56,17 +56,21 @@ bool mainscreen::init() {
   return true;
 }
 
-void mainscreen::addNodes() {
+// The background and the nodes after the title, as rows.
+struct mainscreen::Rows {
+  std::span<const ScreenKit::NodeRow<mainscreen>> background;
+  std::span<const ScreenKit::NodeRow<mainscreen>> others;
+};
+
+mainscreen::Rows mainscreen::rows() {
   using ScreenKit::kKeepAnchor;
   using ScreenKit::kKeepTag;
   using ScreenKit::NodeRow;
   using ScreenKit::Scale;
   // clang-format off
-  static const NodeRow<mainscreen> kBackground =
-      {&mainscreen::background, "mainscreen_I Pad Size.png", {512, 384}, Scale::Screen, 0};
-  // The title's picture is chosen by the language.
-  static const NodeRow<mainscreen> kTitle =
-      {&mainscreen::titleSprite, nullptr, {523, 1100}, Scale::Screen, 1, {}, {0.5f, 0.0f}};
+  static const NodeRow<mainscreen> kBackground[] = {
+      {&mainscreen::background, "mainscreen_I Pad Size.png", {512, 384}, Scale::Screen, 0},
+  };
   static const NodeRow<mainscreen> kOthers[] = {
       {&mainscreen::titleStars,     "silver_star.plist",    {529, 390},  Scale::Screen, 2, {}, kKeepAnchor, kKeepTag, 255, true, 1.0f, nullptr, true},
       {&mainscreen::playButton,     "mainscreen_play.png",  {533, 92},   Scale::Zero,   1},
@@ -77,13 +81,32 @@ void mainscreen::addNodes() {
       {&mainscreen::hearts,         "HeartPartical3.plist", {877, 360},  Scale::Screen, 2, {}, kKeepAnchor, kKeepTag, 255, true, 1.0f, nullptr, true},
   };
   // clang-format on
-  ScreenKit::buildNode(*this, kBackground);
+  return {kBackground, kOthers};
+}
+
+std::vector<std::string> mainscreen::pictureFiles() {
+  const Rows table = rows();
+  std::vector<std::string> files = ScreenKit::picturesOf(table.background);
+  for (std::string& file : ScreenKit::picturesOf(table.others)) files.push_back(std::move(file));
+  return files;
+}
+
+void mainscreen::addNodes() {
+  using ScreenKit::NodeRow;
+  using ScreenKit::Scale;
+  // clang-format off
+  // The title's picture is chosen by the language.
+  static const NodeRow<mainscreen> kTitle =
+      {&mainscreen::titleSprite, nullptr, {523, 1100}, Scale::Screen, 1, {}, {0.5f, 0.0f}};
+  // clang-format on
+  const Rows table = rows();
+  ScreenKit::buildNodes(*this, table.background);
   decideLanguage();
   // The spoken title: half a second in, cut after 2.2 s.
   runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                      SoundAction::create(kTitleVoice, 2.2f)));
   ScreenKit::buildNode(*this, kTitle, LanguageTable::titleImageForGameId(LanguageID));
-  ScreenKit::buildNodes(*this, kOthers);
+  ScreenKit::buildNodes(*this, table.others);
 }
 
 // Main-screen language: the stored pick, else the device language in the game's numbering.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ParticleNode.h"
 #include "Screen.h"
 #include "SkeletonNode.h"
@@ -39,7 +42,13 @@ class mainscreen : public Screen<mainscreen> {
 
   std::string className() const override { return "mainscreen"; }
 
+  // The pictures its nodes show but the language's title, which the screen before it decodes
+  // ahead (as the nodes will name them).
+  static std::vector<std::string> pictureFiles();
+
  private:
+  struct Rows;
+  static Rows rows();
   friend class Screen<mainscreen>;
   mainscreen() = default;
   bool init();

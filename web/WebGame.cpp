@@ -76,6 +76,7 @@ bool WebGame::start(Options options) {
     return path;
   });
   context_ = std::make_unique<engine::EngineContext>(std::move(contextOptions));
+  context_->files().setAssetsArriving(!assetsArrived_);
   context_->settings().setWriteObserver(
       [](const std::string&, const std::string&) { web_settings_written(); });
   engine::log("Web: no Java host, host calls are skipped (browser)");
@@ -135,6 +136,11 @@ void WebGame::pause() {
 
 void WebGame::resume() {
   if (game_) game_->resume();
+}
+
+void WebGame::assetsArrived() {
+  assetsArrived_ = true;
+  if (context_) context_->files().setAssetsArriving(false);
 }
 
 double WebGame::time() const { return context_ ? context_->time() : 0.0; }

@@ -53,6 +53,9 @@ class WebGame {
   void backKey();
   void pause();
   void resume();
+  // The page fetches all but the splash's files after the launch and says when the rest is in
+  // the asset directory (before the start or after); until then the splash waits.
+  void assetsArrived();
 
   // Seconds of play on the engine's clock.
   double time() const;
@@ -65,6 +68,7 @@ class WebGame {
   std::unique_ptr<vellamoor::GameEntry> game_;
   const engine::Image* frame_ = nullptr;
   std::vector<std::uint32_t> canvas_;
+  bool assetsArrived_ = false;
 };
 
 }  // namespace web

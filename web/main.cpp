@@ -55,6 +55,8 @@ EMSCRIPTEN_KEEPALIVE void vm_pause() { game().pause(); }
 
 EMSCRIPTEN_KEEPALIVE void vm_resume() { game().resume(); }
 
+EMSCRIPTEN_KEEPALIVE void vm_assets_arrived() { game().assetsArrived(); }
+
 EMSCRIPTEN_KEEPALIVE double vm_time() { return game().time(); }
 
 EMSCRIPTEN_KEEPALIVE const char* vm_scene() {

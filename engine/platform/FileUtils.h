@@ -54,11 +54,17 @@ class FileUtils {
   void setMissingFileObserver(MissingFileObserver observer);
   void reportMissing(const std::string& name) const;
 
+  // Whether part of the asset directory is still on its way (the browser build fetches all but
+  // the splash's files after the launch); what needs those files waits while it is.
+  bool assetsArriving() const { return assetsArriving_; }
+  void setAssetsArriving(bool arriving) { assetsArriving_ = arriving; }
+
  private:
   std::string assetDirectory_;
   std::string writableDirectory_;
   mutable bool writableCreated_ = false;  // created on first use
   MissingFileObserver missingObserver_;
+  bool assetsArriving_ = false;
 };
 
 }  // namespace engine

@@ -13,50 +13,116 @@
   let image = null;
   let started = false;
 
-  // Start-up marks in ms since navigation: the asset package in, the module's script running,
-  // the saved files read, the module running (package unpacked), the first frame on the canvas,
-  // the main screen's first frame; startMs is the game's launch itself.
-  const state = { ready: false, assetsMs: 0, scriptMs: 0, savedMs: 0, runtimeMs: 0, startMs: 0,
-                  firstFrameMs: 0, mainScreenMs: 0, unpackMs: 0, log: [], touches: [0, 0, 0, 0], mostFingers: 0 };
+  // Start-up marks in ms since navigation: this page running, the module's code compiled, the
+  // first asset package in, the module's script running, the saved files' database read by the
+  // page (databaseMs), the saved files in the module's file system (savedMs), the module
+  // running, the first frame on the canvas, the rest of the assets in place, the main screen's
+  // first frame; startMs is the game's launch itself, unpackMs the packages' unpacking.
+  const state = { ready: false, pageMs: performance.now(), compiledMs: 0, assetsMs: 0, scriptMs: 0,
+                  databaseMs: 0, savedMs: 0, runtimeMs: 0, startMs: 0, firstFrameMs: 0, restMs: 0, mainScreenMs: 0, mainBuildMs: 0, unpackMs: 0,
+                  log: [], touches: [0, 0, 0, 0], mostFingers: 0 };
 
   // ---- loading -------------------------------------------------------------------------------
-  // The module's code and the asset package are fetched side by side as soon as the page runs,
-  // the code compiling while it arrives. The module's script runs once the package is in, so that
-  // its loader takes those bytes (getPreloadedPackage) instead of fetching them after itself.
+  // The module's code, its script and the first asset package (what the launch and the splash
+  // read) are fetched side by side as soon as the page runs, the code compiling while it
+  // arrives. The rest of the assets follows once those are in and goes into the file system
+  // after the first frame, while the splash shows; the splash waits for it if it is late.
   function fail(what) {
     keep(state.log, "page error: " + what);
+    console.log("page error: " + what);
     statusLine.textContent = "The game could not load.";
+    if (!statusLine.isConnected) document.body.append(statusLine);
   }
   const compiled = WebAssembly.compileStreaming(fetch("vellamoor.wasm")).catch(() =>
     // A server that does not send application/wasm: compiled once the bytes are in.
     fetch("vellamoor.wasm").then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
-  let packageBytes = null;
-  function runModule() {
-    const script = document.createElement("script");
-    script.src = "vellamoor.js";
-    document.body.append(script);
+  compiled.then(() => { state.compiledMs = performance.now(); }, () => {});
+  function fetchPackage(name) {
+    return fetch(name).then((r) => {
+      if (!r.ok) throw new Error(`${name}: HTTP ${r.status}`);
+      return r.arrayBuffer();
+    });
   }
-  fetch("vellamoor.data")
-    .then((r) => (r.ok ? r.arrayBuffer() : null))
-    .catch(() => null)  // the loader fetches it again and reports what fails
-    .then((bytes) => { packageBytes = bytes; state.assetsMs = performance.now(); runModule(); });
+  const firstPackage = fetchPackage("vellamoor-first.data");
+  firstPackage.then(() => { state.assetsMs = performance.now(); }, () => {});
+  // The rest, asked for again after a growing pause while the network fails.
+  function fetchRest(pause) {
+    return fetchPackage("vellamoor-rest.data").catch((e) => {
+      console.log(`[Web] the game's files did not arrive (${e.message}); trying again in ${pause} s`);
+      return new Promise((resolve) => setTimeout(resolve, pause * 1000))
+        .then(() => fetchRest(Math.min(pause * 2, 30)));
+    });
+  }
+  const restPackage = Promise.all([compiled, firstPackage]).then(() => fetchRest(2), () => null);
+  let firstFrameShown = null;
+  const firstFrame = new Promise((resolve) => { firstFrameShown = resolve; });
+  // A package (see web/pack_assets.py): a 4-byte length, a JSON index [[name, size], ...], the
+  // files' bytes. Each file becomes a file of /assets owning its part of the bytes (no copy).
+  function unpack(bytes) {
+    const view = new DataView(bytes);
+    const length = bytes.byteLength >= 4 ? view.getUint32(0, true) : Infinity;
+    if (4 + length > bytes.byteLength) throw new Error("the package has no index");
+    const index = JSON.parse(new TextDecoder().decode(new Uint8Array(bytes, 4, length)));
+    const folder = Module.FS.lookupPath("/assets").node;
+    let at = 4 + length;
+    for (const entry of Array.isArray(index) ? index : []) {
+      const [name, size] = Array.isArray(entry) ? entry : [];
+      if (typeof name !== "string" || !name || name.includes("/") || !(size >= 0) || at + size > bytes.byteLength) {
+        throw new Error(`the package's index is damaged at ${JSON.stringify(entry)}`);
+      }
+      const node = window.MEMFS.createNode(folder, name, 0o100666, 0);
+      node.contents = new Uint8Array(bytes, at, size);
+      node.usedBytes = size;
+      at += size;
+    }
+  }
+  function unpackRest(bytes) {
+    if (!bytes) return;
+    const t0 = performance.now();
+    try {
+      unpack(bytes);
+    } catch (e) {
+      fail("the game's files are damaged: " + e.message);
+      return;
+    }
+    state.unpackMs += performance.now() - t0;
+    state.restMs = performance.now();
+    Module._vm_assets_arrived();
+  }
 
   // ---- sound ---------------------------------------------------------------------------------
+  // The audio context is made after the first frame (begin()), not while the game starts: making
+  // it took 10–160 ms. Sounds asked for before then decode and play once it is there.
   const audio = (function () {
     const AudioCtx = window.AudioContext || window.webkitAudioContext;
-    const ctx = AudioCtx ? new AudioCtx() : null;
+    let ctx = null, opened = null;
+    const open = new Promise((resolve) => { opened = resolve; });
     const buffers = new Map();
-    const music = { sound: null, gain: ctx ? ctx.createGain() : null };
-    const effects = { sounds: new Map(), gain: ctx ? ctx.createGain() : null };
-    if (ctx) { music.gain.connect(ctx.destination); effects.gain.connect(ctx.destination); }
+    const music = { sound: null, gain: null, volume: 1 };
+    const effects = { sounds: new Map(), gain: null, volume: 1 };
     const stats = { decoded: 0, failed: 0, played: 0 };
+    function begin() {
+      if (ctx) return;
+      ctx = new AudioCtx();
+      for (const channel of [music, effects]) {
+        channel.gain = ctx.createGain();
+        channel.gain.gain.value = channel.volume;
+        channel.gain.connect(ctx.destination);
+      }
+      if (document.hidden) ctx.suspend();
+      opened();
+    }
+    function setVolume(channel, v) {
+      channel.volume = v;
+      if (channel.gain) channel.gain.gain.value = v;
+    }
 
     function buffer(path) {
       if (!buffers.has(path)) {
         let bytes;
         try { bytes = Module.FS.readFile(path); } catch (e) { bytes = null; }
         const p = !bytes ? Promise.resolve(null)
-          : ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+          : open.then(() => ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length)))
               .then((b) => { stats.decoded++; return b; },
                     () => { stats.failed++; console.warn("[Web] cannot decode \"" + path + "\""); return null; });
         buffers.set(path, p);
@@ -64,8 +130,8 @@
       return buffers.get(path);
     }
     // One sound: a buffer played from an offset, which pausing keeps.
-    function makeSound(path, loop, gain, onEnd) {
-      const sound = { path, loop, gain, source: null, offset: 0, begun: 0, stopped: false, paused: false, buffer: null };
+    function makeSound(path, loop, channel, onEnd) {
+      const sound = { path, loop, channel, source: null, offset: 0, begun: 0, stopped: false, paused: false, buffer: null };
       buffer(path).then((b) => {
         if (!b || sound.stopped) return;
         sound.buffer = b;
@@ -77,7 +143,7 @@
       const source = ctx.createBufferSource();
       source.buffer = sound.buffer;
       source.loop = sound.loop;
-      source.connect(sound.gain);
+      source.connect(sound.channel.gain);
       source.onended = () => { if (sound.source === source && !sound.loop) { sound.source = null; if (onEnd) onEnd(); } };
       source.start(0, sound.offset % sound.buffer.duration);
       sound.begun = ctx.currentTime - sound.offset;
@@ -103,34 +169,86 @@
     function stop(sound) { sound.stopped = true; halt(sound); }
 
     const silent = () => {};
-    if (!ctx) return { playMusic: silent, stopMusic: silent, pauseMusic: silent, resumeMusic: silent,
+    if (!AudioCtx) return { playMusic: silent, stopMusic: silent, pauseMusic: silent, resumeMusic: silent,
       musicVolume: silent, playEffect: silent, stopEffect: silent, stopAllEffects: silent,
       pauseAllEffects: silent, resumeAllEffects: silent, effectsVolume: silent, unlock: silent,
-      suspend: silent, wake: silent, stats };
+      suspend: silent, wake: silent, begin: silent, stats };
     return {
-      playMusic(path, loop) { if (music.sound) stop(music.sound); music.sound = makeSound(path, !!loop, music.gain); },
+      playMusic(path, loop) { if (music.sound) stop(music.sound); music.sound = makeSound(path, !!loop, music); },
       stopMusic() { if (music.sound) stop(music.sound); music.sound = null; },
       pauseMusic() { if (music.sound) pause(music.sound); },
       resumeMusic() { if (music.sound) resume(music.sound); },
-      musicVolume(v) { music.gain.gain.value = v; },
+      musicVolume(v) { setVolume(music, v); },
       playEffect(path, id, loop) {
         const done = () => effects.sounds.delete(id);
-        effects.sounds.set(id, makeSound(path, !!loop, effects.gain, done));
+        effects.sounds.set(id, makeSound(path, !!loop, effects, done));
       },
       stopEffect(path, id) { const s = effects.sounds.get(id); if (s) { stop(s); effects.sounds.delete(id); } },
       stopAllEffects() { effects.sounds.forEach(stop); effects.sounds.clear(); },
       pauseAllEffects() { effects.sounds.forEach(pause); },
       resumeAllEffects() { effects.sounds.forEach((s, id) => resume(s, () => effects.sounds.delete(id))); },
-      effectsVolume(v) { effects.gain.gain.value = v; },
+      effectsVolume(v) { setVolume(effects, v); },
+      begin,
       // Browsers start sound only after a gesture.
-      unlock() { if (ctx.state === "suspended" && !document.hidden) ctx.resume(); },
-      suspend() { ctx.suspend(); },
-      wake() { ctx.resume(); },
+      unlock() { begin(); if (ctx.state === "suspended" && !document.hidden) ctx.resume(); },
+      suspend() { if (ctx) ctx.suspend(); },
+      wake() { if (ctx) ctx.resume(); },
       stats,
     };
   })();
 
   // ---- the writable directory in IndexedDB ---------------------------------------------------
+  // The module's file system keeps /save in the database "/save" (emscripten's IDBFS, whose
+  // version and store these are). The page opens it and reads every entry in one step as it
+  // starts, while the module loads: the module's own open, key walk and reads came after its
+  // script had run and took 50–100 ms of the start-up. The module takes this connection and
+  // these entries for its first read when the layout matches, else it reads the database itself.
+  const savedDatabaseVersion = 21, savedStore = "FILE_DATA";
+  function openSavedDatabase() {
+    return new Promise((resolve) => {
+      let request;
+      const none = { db: null, entries: null };
+      try { request = indexedDB.open("/save", savedDatabaseVersion); } catch (e) { resolve(none); return; }
+      request.onupgradeneeded = () => {
+        const db = request.result;
+        const store = db.objectStoreNames.contains(savedStore) ? request.transaction.objectStore(savedStore)
+                                                               : db.createObjectStore(savedStore);
+        if (!store.indexNames.contains("timestamp")) store.createIndex("timestamp", "timestamp", { unique: false });
+      };
+      request.onsuccess = () => readAll(request.result, resolve);
+      request.onerror = (e) => { e.preventDefault(); resolve(none); };  // the module reports it
+      request.onblocked = () => resolve(none);
+    });
+  }
+  function readAll(db, resolve) {
+    try {
+      const store = db.transaction([savedStore], "readonly").objectStore(savedStore);
+      const keys = store.getAllKeys(), values = store.getAll();
+      values.onsuccess = () => {
+        state.databaseMs = performance.now();
+        // Entries not of the module's shape: it reads (and reports) them itself.
+        const usual = values.result.every((v) => v && v.timestamp instanceof Date);
+        resolve({ db, entries: usual ? new Map(keys.result.map((k, i) => [k, values.result[i]])) : null });
+      };
+      values.onerror = (e) => { e.preventDefault(); resolve({ db, entries: null }); };
+    } catch (e) {
+      resolve({ db, entries: null });
+    }
+  }
+  // The module's first read of /save served from those entries; what it did before comes back
+  // once that read is over.
+  function readFromEntries(idbfs, db, entries) {
+    const { getRemoteSet, loadRemoteEntry } = idbfs;
+    idbfs.getRemoteSet = (mount, callback) => {
+      const set = {};
+      entries.forEach((entry, path) => { set[path] = { timestamp: entry.timestamp }; });
+      callback(null, { type: "remote", db, entries: set });
+    };
+    idbfs.loadRemoteEntry = (store, path, callback) =>
+      (entries.has(path) ? callback(null, entries.get(path)) : loadRemoteEntry(store, path, callback));
+    return () => { idbfs.getRemoteSet = getRemoteSet; idbfs.loadRemoteEntry = loadRemoteEntry; };
+  }
+  const savedDatabase = openSavedDatabase();
   let saveTimer = 0;
   function saveNow() {
     clearTimeout(saveTimer);
@@ -171,8 +289,11 @@
     last = now;
     step(seconds);
     present();
-    if (!state.firstFrameMs) state.firstFrameMs = performance.now();
-    if (!state.mainScreenMs && window.vellamoor.scene() === "mainscreen") state.mainScreenMs = performance.now();
+    if (!state.firstFrameMs) { state.firstFrameMs = performance.now(); firstFrameShown(); }
+    if (!state.mainScreenMs && window.vellamoor.scene() === "mainscreen") {
+      state.mainScreenMs = performance.now();
+      state.mainBuildMs = timings.step[timings.step.length - 1];  // the step that built it
+    }
     requestAnimationFrame(loop);
   }
 
@@ -233,57 +354,57 @@
     state.ready = true;
     // Saved pictures are written without a settings write: they are saved every 10 s too.
     setInterval(saveNow, 10000);
-    if (manual) { present(); state.firstFrameMs = performance.now(); }
+    if (manual) { present(); state.firstFrameMs = performance.now(); firstFrameShown(); }
     else loop(performance.now());  // the splash at once, not at the next animation frame
+    // Sound and the rest of the assets after that frame is on the screen.
+    firstFrame.then(() => setTimeout(audio.begin, 0));
+    Promise.all([restPackage, firstFrame]).then(([bytes]) => setTimeout(() => unpackRest(bytes), 0));
   }
 
-  // The package's thousand files go straight into their folders in memory, owning their bytes
-  // as the loader asks: the file system's path walk, open and write per file took most of the
-  // unpacking. Anything else goes the usual way.
-  function unpackDirectly() {
-    const usual = Module.FS_createDataFile, FS = Module.FS, memory = window.MEMFS;
-    const folders = new Map();
-    Module.FS_createDataFile = function (path, name, data, canRead, canWrite, canOwn) {
-      const t0 = performance.now();
-      const slash = typeof path === "string" ? path.lastIndexOf("/") : -1;
-      if (name !== null || !canOwn || !memory || slash < 0 || params.get("unpack") === "usual") {
-        const r = usual.apply(this, arguments);
-        state.unpackMs += performance.now() - t0;
-        return r;
-      }
-      const folder = path.slice(0, slash) || "/";
-      if (!folders.has(folder)) folders.set(folder, FS.lookupPath(folder).node);
-      const node = memory.createNode(folders.get(folder), path.slice(slash + 1), 0o100666, 0);
-      node.contents = data;
-      node.usedBytes = data.length;
-      state.unpackMs += performance.now() - t0;
-      return node;
-    };
-  }
-
+  let instanceReady = null;
+  const instantiated = new Promise((resolve) => { instanceReady = resolve; });
   window.Module = {
     vellamoorAudio: audio,
     vellamoorSave: saveSoon,
     noInitialRun: false,
     print: (text) => { keep(state.log, text); console.log(text); },
     printErr: (text) => { keep(state.log, text); console.log(text); },
-    getPreloadedPackage: () => { const bytes = packageBytes; packageBytes = null; return bytes; },
     instantiateWasm(imports, receive) {
-      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch((e) => fail("cannot start the module: " + e));
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+        receive(instance, module);
+        instanceReady();
+      })).catch((e) => fail("cannot start the module: " + e));
       return {};
     },
-    // The saved files are read from IndexedDB while the module starts and the package unpacks.
+    // The saved files are read from IndexedDB while the module starts and the first package
+    // arrives.
     preInit: [() => {
       state.scriptMs = performance.now();
-      unpackDirectly();
+      Module.FS.mkdir("/assets");
+      Module.addRunDependency("vellamoor-first");
+      firstPackage.then((bytes) => {
+        const t0 = performance.now();
+        unpack(bytes);
+        state.unpackMs += performance.now() - t0;
+        Module.removeRunDependency("vellamoor-first");
+      }).catch((e) => fail("cannot load the game's first files: " + e.message));
       Module.FS.mkdir("/save");
-      Module.FS.mount(Module.IDBFS || window.IDBFS, {}, "/save");
+      const idbfs = Module.IDBFS || window.IDBFS;
+      Module.FS.mount(idbfs, {}, "/save");
       Module.addRunDependency("vellamoor-save");
-      Module.FS.syncfs(true, (err) => {
-        if (err) console.warn("[Web] cannot read the saved files: " + err);
-        state.savedMs = performance.now();
-        Module.removeRunDependency("vellamoor-save");
+      // Files go into the module's memory, which exists once it is instantiated.
+      Promise.all([savedDatabase, instantiated]).then(([{ db, entries }]) => {
+        const known = db && idbfs.dbs && idbfs.DB_VERSION === savedDatabaseVersion && idbfs.DB_STORE_NAME === savedStore &&
+                      typeof idbfs.getRemoteSet === "function" && typeof idbfs.loadRemoteEntry === "function";
+        if (known) idbfs.dbs["/save"] = db;
+        else if (db) db.close();  // another layout than this page knows: the module opens its own
+        const restore = known && entries ? readFromEntries(idbfs, db, entries) : () => {};
+        Module.FS.syncfs(true, (err) => {
+          restore();
+          if (err) console.warn("[Web] cannot read the saved files: " + err);
+          state.savedMs = performance.now();
+          Module.removeRunDependency("vellamoor-save");
+        });
       });
     }],
     onRuntimeInitialized: start,
@@ -306,4 +427,5 @@
       try { return Module.FS.readFile("/save/" + name, { encoding: "utf8" }); } catch (e) { return null; }
     },
   };
+
 })();

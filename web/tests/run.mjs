@@ -3,6 +3,7 @@
 //   node run.mjs                  tests: the canvas matches the headless runner; a setting
 //                                 survives a reload
 //   node run.mjs --bench [SITE…]  figures: frame time, start-up time, download size
+//   node run.mjs --startup [SITE…] start-up split timings over several page loads (--runs N)
 // Environment: VELLAMOOR_WEB_SITE (the site), VELLAMOOR_ROOT (the repository), CHROMIUM.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -21,8 +22,14 @@ const width = 1024, height = 768;
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
                 ".data": "application/octet-stream" };
 
-// A static server of one folder; nothing outside it is served.
+// A static server of one folder; nothing outside it is served. server.hold(name) keeps that
+// file's answers back until server.release() (a slow network for one file);
+// server.replace(name, bytes) answers with other bytes (null: the file again);
+// server.failOnce(name) answers the next request for it with 503.
 function serve(folder) {
+  const held = { name: null, answers: [] };
+  const replaced = new Map();
+  const failing = new Set();
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
     const file = path.join(folder, name === "/" ? "index.html" : name);
@@ -30,10 +37,20 @@ function serve(folder) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                         "Cache-Control": "no-store" });
-    fs.createReadStream(file).pipe(res);
+    const answer = () => {
+      res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                           "Cache-Control": "no-store" });
+      if (replaced.has(name)) res.end(replaced.get(name));
+      else fs.createReadStream(file).pipe(res);
+    };
+    if (failing.delete(name)) res.writeHead(503).end();
+    else if (held.name === name) held.answers.push(answer);
+    else answer();
   });
+  server.hold = (name) => { held.name = name; };
+  server.release = () => { held.name = null; held.answers.splice(0).forEach((a) => a()); };
+  server.replace = (name, bytes) => { if (bytes) replaced.set(name, bytes); else replaced.delete(name); };
+  server.failOnce = (name) => failing.add(name);
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
@@ -47,15 +64,25 @@ async function browser() {
   });
 }
 
-async function openGame(b, url, query) {
+// The game started and (unless `launchOnly`) all its files in: a test that steps the clock
+// itself would else see the splash wait for them.
+async function openGame(b, url, query, launchOnly = false) {
   const page = await b.newPage();
   await page.setViewport({ width, height });
   const log = [];
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));
   await page.goto(`${url}/?${query}`);
-  await page.waitForFunction("window.vellamoor && window.vellamoor.state.ready", { timeout: 60000 });
+  await waitForGame(page, launchOnly);
   return { page, log };
+}
+
+// (A site built before the two packages has no restMs: its files are all in at the start.)
+function waitForGame(page, launchOnly = false) {
+  const ready = "window.vellamoor && window.vellamoor.state.ready";
+  return page.waitForFunction(launchOnly ? ready : `${ready} && (window.vellamoor.state.restMs > 0 || ` +
+                                                   `!("restMs" in window.vellamoor.state))`,
+                              { timeout: 60000 });
 }
 
 // A finger on the canvas at a design point (origin bottom-left), through real pointer events.
@@ -169,7 +196,7 @@ async function testSettingSurvivesReload(b, url) {
   const before = await page.evaluate(() => window.vellamoor.readSaved("settings.json"));
   check(!!before, `the language choice is written to settings.json (${before})`);
   await page.reload();
-  await page.waitForFunction("window.vellamoor && window.vellamoor.state.ready", { timeout: 60000 });
+  await waitForGame(page);
   const after = await page.evaluate(() => window.vellamoor.readSaved("settings.json"));
   check(!!before && after === before, "settings.json survives a reload (IndexedDB)");
   await page.close();
@@ -228,6 +255,107 @@ async function testPageHidden(b, url) {
   await page.close();
 }
 
+// The rest of the assets late (held back by the server): the game starts on the first package,
+// the splash shows its logo as the headless runner does and waits past its 1.5 s with one log
+// line, and the main screen comes once the files are in.
+async function testLateFiles(b, url, server, out) {
+  server.hold("/vellamoor-rest.data");
+  const { page, log } = await openGame(b, url, "manual=1&seed=1&lang=en", true);
+  try {
+    await page.evaluate(() => window.vellamoor.advance(1));
+    const rgba = await canvasPixels(page);
+    savePng(rgba, path.join(out, "browser_splash.png"));
+    const share = equalShare(rgba, PNG.sync.read(fs.readFileSync(path.join(out, "splash.png"))));
+    check(share >= 0.95, `canvas "splash" on the first package alone matches the headless runner: ` +
+          `${(share * 100).toFixed(2)} % of pixels equal`);
+    await page.evaluate(() => window.vellamoor.advance(3));
+    // The music is in the first package too: it decodes once the page has made its audio context.
+    await page.waitForFunction("window.vellamoor.audio.decoded + window.vellamoor.audio.failed > 0", { timeout: 10000 });
+    const music = await page.evaluate(() => ({ ...window.vellamoor.audio }));
+    check(music.decoded === 1 && music.failed === 0, `the music decodes from the first package ` +
+          `(${music.decoded} decoded, ${music.failed} failed)`);
+    const waiting = await page.evaluate(() => window.vellamoor.scene());
+    const lines = log.filter((l) => l.includes("Splash: waiting for the game's files"));
+    server.release();
+    await waitForGame(page);
+    await page.evaluate(() => window.vellamoor.advance(0.1));
+    const after = await page.evaluate(() => window.vellamoor.scene());
+    check(waiting === "SplashScreen" && lines.length === 1 && after === "mainscreen",
+          `files late: the splash waits (${waiting} at 4 s, ${lines.length} log line), then ${after}`);
+    const missing = log.filter((l) => /missing|cannot|not found|page error/i.test(l));
+    check(missing.length === 0, `the first package holds all the launch and the splash read` +
+          `${missing.length ? ": " + missing.join(" | ") : ""}`);
+  } finally {
+    server.release();
+    await page.close();
+  }
+}
+
+// The module's code late (held back until the page has read the saved files' database): the
+// saved files still reach the module's file system, which exists only once it is instantiated.
+async function testLateModule(b, url, server) {
+  server.hold("/vellamoor.wasm");
+  const page = await b.newPage();
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  try {
+    await page.goto(`${url}/?manual=1&seed=1&lang=en`);
+    await page.waitForFunction("window.vellamoor && window.vellamoor.state.databaseMs > 0", { timeout: 10000 });
+    server.release();
+    await waitForGame(page);
+    const saved = await page.evaluate(() => window.vellamoor.readSaved("settings.json"));
+    const errors = log.filter((l) => /cannot read the saved files|page error/.test(l));
+    check(!!saved && errors.length === 0, `module late: the saved settings are read all the same` +
+          `${errors.length ? ": " + errors.join(" | ") : ""}`);
+  } finally {
+    server.release();
+    await page.close();
+  }
+}
+
+// The rest of the assets refused once (503): the page says so in one line and asks again after
+// its pause (2 s of the browser's time); the files then arrive.
+async function testRefusedFiles(b, url, server) {
+  server.failOnce("/vellamoor-rest.data");
+  const { page, log } = await openGame(b, url, "manual=1&seed=1&lang=en", true);
+  try {
+    await waitForGame(page);
+    const lines = log.filter((l) => l.includes("the game's files did not arrive"));
+    await page.evaluate(() => window.vellamoor.advance(1.6));
+    const scene = await page.evaluate(() => window.vellamoor.scene());
+    check(lines.length === 1 && /HTTP 503.*trying again in 2 s/.test(lines[0]) && scene === "mainscreen",
+          `files refused once: asked for again (${lines.join(" | ")}), then ${scene}`);
+  } finally {
+    await page.close();
+  }
+}
+
+// A damaged rest package (its index cut short, then one whose index names a file past its end):
+// one page error line, the splash stays and the page says the game could not load.
+async function testDamagedFiles(b, url, server) {
+  const whole = fs.readFileSync(path.join(site, "vellamoor-rest.data"));
+  const index = Buffer.from(JSON.stringify([["a.png", 1000]]));
+  const header = Buffer.alloc(4);
+  header.writeUInt32LE(index.length);
+  for (const [what, bytes] of [["cut short", whole.subarray(0, 100)],
+                               ["naming more than it holds", Buffer.concat([header, index, Buffer.alloc(10)])]]) {
+    server.replace("/vellamoor-rest.data", bytes);
+    const { page } = await openGame(b, url, "manual=1&seed=1&lang=en", true);
+    try {
+      await page.waitForFunction("window.vellamoor.state.log.some((l) => l.startsWith('page error'))", { timeout: 10000 });
+      await page.evaluate(() => window.vellamoor.advance(3));
+      const seen = await page.evaluate(() => ({ scene: window.vellamoor.scene(),
+        errors: window.vellamoor.state.log.filter((l) => l.startsWith("page error")),
+        status: document.getElementById("status")?.textContent }));
+      check(seen.scene === "SplashScreen" && seen.errors.length === 1 && /could not load/.test(seen.status || ""),
+            `a damaged package (${what}): ${seen.errors.join(" | ")}; ${seen.scene}; "${seen.status}"`);
+    } finally {
+      await page.close();
+    }
+  }
+  server.replace("/vellamoor-rest.data", null);
+}
+
 // ---- figures ---------------------------------------------------------------------------------
 function sizes(folder) {
   const rows = {};
@@ -236,6 +364,18 @@ function sizes(folder) {
     rows[f] = { bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
   }
   return rows;
+}
+
+// What the page downloads, as served here (no compression) and gzipped (what a host may send).
+function printSizes(folder) {
+  const rows = sizes(folder);
+  let total = 0, gz = 0;
+  for (const [f, r] of Object.entries(rows)) {
+    total += r.bytes;
+    gz += r.gzip;
+    console.log(`${path.basename(folder)} ${f}: ${(r.bytes / 1e6).toFixed(3)} MB (gzip ${(r.gzip / 1e6).toFixed(3)} MB)`);
+  }
+  console.log(`${path.basename(folder)} download: ${(total / 1e6).toFixed(2)} MB (gzip ${(gz / 1e6).toFixed(2)} MB)`);
 }
 
 const mean = (xs) => xs.reduce((a, b) => a + b, 0) / Math.max(xs.length, 1);
@@ -249,8 +389,9 @@ async function measure(b, url, label) {
   // first frame, main screen's first frame.
   await page.waitForFunction("window.vellamoor && window.vellamoor.state.mainScreenMs > 0", { timeout: 60000 });
   const start = await page.evaluate(() => ({ ...window.vellamoor.state }));
-  // The longest step so far: the one that builds the main screen.
-  const buildMs = await page.evaluate(() => Math.max(...window.vellamoor.timings.step));
+  // The step that built the main screen (sites before the mark: the longest step so far).
+  const buildMs = await page.evaluate(() => window.vellamoor.state.mainBuildMs ||
+                                            Math.max(...window.vellamoor.timings.step));
   const report = async (screen) => {
     await page.evaluate(() => { for (const k of Object.keys(window.vellamoor.timings)) window.vellamoor.timings[k].length = 0; });
     const frames = await page.evaluate(() => new Promise((resolve) => {
@@ -309,10 +450,57 @@ async function measureFixedClock(b, url, label) {
   await page.close();
 }
 
+// Start-up split into its steps, in ms since navigation, over several loads of the page in one
+// browser (a fresh page each time, nothing cached: the server says no-store). A report, not a
+// pass or fail: the figures move with the machine's load.
+const startupMarks = [
+  ["page", (s) => s.pageMs], ["wasm in", (s, r) => r["vellamoor.wasm"]],
+  ["compiled", (s) => s.compiledMs], ["first package in", (s) => s.assetsMs],
+  ["script", (s) => s.scriptMs], ["database read", (s) => s.databaseMs], ["saved read", (s) => s.savedMs], ["running", (s) => s.runtimeMs],
+  ["launch", (s) => s.startMs], ["its first step", (s, r, b, t) => t.step[0]],
+  ["its render", (s, r, b, t) => t.draw[0] + t.convert[0]], ["to canvas", (s, r, b, t) => t.present[0]],
+  ["first frame", (s) => s.firstFrameMs],
+  ["rest in", (s) => s.restMs], ["main build", (s, r, buildMs) => buildMs],
+  ["main screen", (s) => s.mainScreenMs],
+];
+
+async function startupOnce(b, url) {
+  const page = await b.newPage();
+  await page.setViewport({ width, height });
+  await page.goto(`${url}/?seed=1&lang=en`);
+  await page.waitForFunction("window.vellamoor && window.vellamoor.state.mainScreenMs > 0", { timeout: 60000 });
+  const { state, resources, buildMs, timings } = await page.evaluate(() => ({
+    state: { ...window.vellamoor.state, log: [] },
+    resources: Object.fromEntries(performance.getEntriesByType("resource")
+      .map((e) => [e.name.replace(/.*\//, ""), e.responseEnd])),
+    // The step that built the main screen (sites before the mark: the longest step).
+    buildMs: window.vellamoor.state.mainBuildMs || Math.max(...window.vellamoor.timings.step),
+    timings: window.vellamoor.timings,
+  }));
+  await page.close();
+  return startupMarks.map(([, mark]) => mark(state, resources, buildMs, timings) || 0);
+}
+
+async function measureStartup(b, url, label, runs) {
+  const rows = [];
+  for (let i = 0; i < runs; ++i) rows.push(await startupOnce(b, url));
+  const median = (xs) => [...xs].sort((a, c) => a - c)[xs.length >> 1];
+  console.log(`${label} start-up over ${runs} loads (ms since navigation; launch and main build: ms ` +
+              "of their own): median [min–max]");
+  startupMarks.forEach(([name], i) => {
+    const xs = rows.map((r) => r[i]);
+    if (xs.every((x) => x === 0)) return;
+    console.log(`  ${name.padEnd(17)} ${median(xs).toFixed(0).padStart(5)} ` +
+                `[${Math.min(...xs).toFixed(0)}–${Math.max(...xs).toFixed(0)}]`);
+  });
+}
+
 async function main() {
   const args = process.argv.slice(2);
-  const bench = args[0] === "--bench";
-  const sites = bench && args.length > 1 ? args.slice(1) : [site];
+  const bench = args[0] === "--bench", startup = args[0] === "--startup";
+  const runsAt = args.indexOf("--runs");
+  const runs = runsAt > 0 ? Number(args.splice(runsAt, 2)[1]) : 7;
+  const sites = (bench || startup) && args.length > 1 ? args.slice(1) : [site];
   for (const s of sites) {
     if (!fs.existsSync(path.join(s, "index.html"))) throw new Error(`no site in ${s}: run scripts/web build`);
   }
@@ -321,11 +509,10 @@ async function main() {
     for (const s of sites) {
       const server = await serve(path.resolve(s));
       const url = `http://127.0.0.1:${server.address().port}`;
-      if (bench) {
-        const rows = sizes(s);
-        let total = 0, gz = 0;
-        for (const [f, r] of Object.entries(rows)) { total += r.bytes; gz += r.gzip; console.log(`${path.basename(s)} ${f}: ${(r.bytes / 1e6).toFixed(2)} MB (gzip ${(r.gzip / 1e6).toFixed(2)} MB)`); }
-        console.log(`${path.basename(s)} download: ${(total / 1e6).toFixed(2)} MB (gzip ${(gz / 1e6).toFixed(2)} MB)`);
+      if (bench || startup) printSizes(s);
+      if (startup) {
+        await measureStartup(b, url, path.basename(s), runs);
+      } else if (bench) {
         await measure(b, url, path.basename(s));
         await measureFixedClock(b, url, path.basename(s));
       } else {
@@ -338,6 +525,10 @@ async function main() {
         await testBackKey(b, url);
         await testPageHidden(b, url);
         await testTwoFingers(b, url);
+        await testLateFiles(b, url, server, out);
+        await testDamagedFiles(b, url, server);
+        await testLateModule(b, url, server);
+        await testRefusedFiles(b, url, server);
       }
       server.close();
     }
