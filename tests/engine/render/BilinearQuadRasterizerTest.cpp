@@ -123,6 +123,7 @@ const RasterCase kKernelCases[] = {
     {"ParticleFadedOver", 24, 24, 200, 1.0, 1.0, Image::argb(100, 90, 100, 60), Blend::Over},
     {"SmallDestinationOut", 11, 9, 15, 2.0, 1.0, ~0u, Blend::DestinationOut},
     {"LargeTintedOver", 90, 70, 25, 1.1, 0.9, Image::argb(230, 40, 200, 90), Blend::Over},
+    {"LargestFramedPictureOver", 510, 500, -65, 0.35, 0.3, ~0u, Blend::Over},
 };
 
 class Kernels : public ::testing::TestWithParam<RasterCase> {};
