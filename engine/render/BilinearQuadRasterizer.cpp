@@ -9,6 +9,9 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define VELLAMOOR_WIDE_QUADS 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define VELLAMOOR_WIDE_QUADS_WASM 1
 #elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -535,6 +538,148 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
 
 #endif
 
+#if defined(VELLAMOOR_WIDE_QUADS_WASM)
+// ---- four pixels at a time (wasm SIMD) --------------------------------------------------------
+
+// What the four-pixel loop keeps for a whole quad, as the AVX2 one does.
+struct WideQuad {
+  const std::uint32_t* base;  // the readable pixels' first one: indexes count from it
+  int stride;
+  std::int32_t du, dv;
+  v128_t tint;            // the colour's channels twice, in 16-bit lanes
+  v128_t uSteps, vSteps;  // positions of pixels 0–3 from pixel 0's, moved to count from `base`
+  v128_t uStep4, vStep4;  // four pixels' step of the positions
+  v128_t rowsAndOne;      // (stride, 1) in each position's 16-bit halves
+
+  WideQuad(const Sampler& sampler, std::int32_t du_, std::int32_t dv_, std::uint32_t color)
+      : base(sampler.first + std::ptrdiff_t(sampler.readable.y) * sampler.stride +
+             sampler.readable.x),
+        stride(sampler.stride),
+        du(du_),
+        dv(dv_),
+        tint(wasm_u16x8_extend_low_u8x16(wasm_i32x4_splat(int(color)))),
+        uSteps(wasm_i32x4_add(wasm_i32x4_make(0, du_, 2 * du_, 3 * du_),
+                              wasm_i32x4_splat(-sampler.readable.x * 65536))),
+        vSteps(wasm_i32x4_add(wasm_i32x4_make(0, dv_, 2 * dv_, 3 * dv_),
+                              wasm_i32x4_splat(-sampler.readable.y * 65536))),
+        uStep4(wasm_i32x4_splat(4 * du_)),
+        vStep4(wasm_i32x4_splat(4 * dv_)),
+        rowsAndOne(wasm_i32x4_splat(int((unsigned(sampler.stride) << 16) | 1u))) {}
+};
+
+// Texel indexes (from `base`) of four footprints' top-left texels: row · stride + column in one
+// multiply-add of the positions' whole parts.
+inline v128_t texelIndexes(v128_t u, v128_t v, v128_t rowsAndOne) {
+  const v128_t halves =
+      wasm_v128_or(wasm_u32x4_shr(u, 16), wasm_v128_and(v, wasm_i32x4_splat(int(0xffff0000u))));
+  return wasm_i32x4_dot_i16x8(halves, rowsAndOne);
+}
+
+// The low 16 bits of positions 0, 1 (or 2, 3) of four, each in four lanes: the pair loop's form.
+inline v128_t lowOfTwo(v128_t p, bool upper) {
+  return upper ? wasm_i8x16_shuffle(p, p, 8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13)
+               : wasm_i8x16_shuffle(p, p, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+}
+
+// Two pixels' samples (lanes 0–3 the first) from their upper and lower texel pairs (eight bytes
+// each, the first pixel's low), with the pair loop's arithmetic lane for lane.
+inline v128_t sampleTwo(v128_t top, v128_t bottom, v128_t uLow, v128_t vLow) {
+  const v128_t k256 = wasm_i16x8_splat(256);
+  const v128_t fx = wasm_u16x8_shr(uLow, 8), fy = wasm_u16x8_shr(vLow, 8);
+  const v128_t gy = wasm_i16x8_sub(k256, fy);
+  // Both pixels' left texels in the low half, their right ones in the high half.
+  const v128_t t =
+      wasm_i8x16_shuffle(top, top, 0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15);
+  const v128_t b =
+      wasm_i8x16_shuffle(bottom, bottom, 0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15);
+  const v128_t left =
+      wasm_u16x8_shr(wasm_i16x8_add(wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(t), gy),
+                                    wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(b), fy)),
+                     8);
+  const v128_t right =
+      wasm_u16x8_shr(wasm_i16x8_add(wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(t), gy),
+                                    wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(b), fy)),
+                     8);
+  return wasm_u16x8_shr(
+      wasm_i16x8_add(wasm_i16x8_mul(left, wasm_i16x8_sub(k256, fx)), wasm_i16x8_mul(right, fx)), 8);
+}
+
+inline v128_t inverseAlpha(v128_t s) {
+  return wasm_i16x8_sub(wasm_i16x8_splat(255), wasm_i8x16_shuffle(s, s, 6, 7, 6, 7, 6, 7, 6, 7, 14,
+                                                                  15, 14, 15, 14, 15, 14, 15));
+}
+
+// Four surface pixels at `d` blended with samples in 16-bit lanes (pixels 0, 1 in `s01`), as
+// the pair loop blends them: "over" keeps the low byte of each sum.
+template <Blend B>
+inline void blendFour(std::uint32_t* d, v128_t s01, v128_t s23) {
+  const v128_t dst = wasm_v128_load(d);
+  if constexpr (B == Blend::Add) {
+    wasm_v128_store(d, wasm_u8x16_add_sat(wasm_u8x16_narrow_i16x8(s01, s23), dst));
+    return;
+  }
+  v128_t low = pixel::mul255Lanes(wasm_u16x8_extend_low_u8x16(dst), inverseAlpha(s01));
+  v128_t high = pixel::mul255Lanes(wasm_u16x8_extend_high_u8x16(dst), inverseAlpha(s23));
+  if constexpr (B == Blend::Over) {
+    const v128_t byte = wasm_i16x8_splat(0xff);
+    low = wasm_v128_and(wasm_i16x8_add(s01, low), byte);
+    high = wasm_v128_and(wasm_i16x8_add(s23, high), byte);
+  }
+  wasm_v128_store(d, wasm_u8x16_narrow_i16x8(low, high));
+}
+
+inline v128_t texelPairs(const std::uint32_t* a, const std::uint32_t* b) {
+  return wasm_i64x2_make(std::int64_t(load8(a)), std::int64_t(load8(b)));
+}
+
+// The inner run [x, end) four pixels per step; groups whose footprints read only clear texels
+// are skipped, as in the AVX2 loop. The pair and one-pixel loops draw what is left. Returns the
+// first pixel not drawn; advances `u`, `v` with it.
+template <Blend B, bool Tinted>
+inline int drawFours(std::uint32_t* row, int x, int end, std::int32_t& u, std::int32_t& v,
+                     const WideQuad& q) {
+  if (x + 3 >= end) return x;
+  const std::uint32_t* const base = q.base;
+  const int stride = q.stride;
+  v128_t uu = wasm_i32x4_add(wasm_i32x4_splat(u), q.uSteps);
+  v128_t vv = wasm_i32x4_add(wasm_i32x4_splat(v), q.vSteps);
+  v128_t u01 = lowOfTwo(uu, false), u23 = lowOfTwo(uu, true);
+  v128_t v01 = lowOfTwo(vv, false), v23 = lowOfTwo(vv, true);
+  const v128_t du4 = wasm_i16x8_splat(std::int16_t(4 * q.du));
+  const v128_t dv4 = wasm_i16x8_splat(std::int16_t(4 * q.dv));
+  const int start = x;
+  for (; x + 3 < end; x += 4) {
+    const v128_t at = texelIndexes(uu, vv, q.rowsAndOne);
+    const std::uint32_t* const p0 = base + unsigned(wasm_i32x4_extract_lane(at, 0));
+    const std::uint32_t* const p1 = base + unsigned(wasm_i32x4_extract_lane(at, 1));
+    const std::uint32_t* const p2 = base + unsigned(wasm_i32x4_extract_lane(at, 2));
+    const std::uint32_t* const p3 = base + unsigned(wasm_i32x4_extract_lane(at, 3));
+    const v128_t top01 = texelPairs(p0, p1), top23 = texelPairs(p2, p3);
+    const v128_t bottom01 = texelPairs(p0 + stride, p1 + stride);
+    const v128_t bottom23 = texelPairs(p2 + stride, p3 + stride);
+    const v128_t any = wasm_v128_or(wasm_v128_or(top01, top23), wasm_v128_or(bottom01, bottom23));
+    if (wasm_v128_any_true(any)) {
+      v128_t s01 = sampleTwo(top01, bottom01, u01, v01);
+      v128_t s23 = sampleTwo(top23, bottom23, u23, v23);
+      if constexpr (Tinted) {
+        s01 = pixel::mul255Lanes(s01, q.tint);
+        s23 = pixel::mul255Lanes(s23, q.tint);
+      }
+      blendFour<B>(row + x, s01, s23);
+    }
+    uu = wasm_i32x4_add(uu, q.uStep4);
+    vv = wasm_i32x4_add(vv, q.vStep4);
+    u01 = wasm_i16x8_add(u01, du4);
+    u23 = wasm_i16x8_add(u23, du4);
+    v01 = wasm_i16x8_add(v01, dv4);
+    v23 = wasm_i16x8_add(v23, dv4);
+  }
+  u += (x - start) * q.du;
+  v += (x - start) * q.dv;
+  return x;
+}
+#endif
+
 // One row's pixels [start, end), four at a time where `Wide`.
 template <Blend B, bool Tinted, bool Wide, class WideState>
 [[gnu::always_inline]] inline void drawSpan(std::uint32_t* row, [[maybe_unused]] int rowWidth,
@@ -555,6 +700,8 @@ template <Blend B, bool Tinted, bool Wide, class WideState>
   if constexpr (Wide) {
     x = drawFours<B, Tinted>(row, x, inEnd, u, v, wide, inEnd == end, rowWidth);
   }
+#elif defined(VELLAMOOR_WIDE_QUADS_WASM)
+  if constexpr (Wide) x = drawFours<B, Tinted>(row, x, inEnd, u, v, wide);
 #endif
   if (x + 1 < inEnd) {
     // The low 16 bits of the positions step exactly in 16-bit lanes, so the weights of a pair
@@ -598,7 +745,7 @@ template <Blend B, bool Tinted, bool Wide>
                                             const Sampler& sampler, const PixelTransform& m,
                                             const BilinearQuadRasterizer::Quad& q) {
   RowSpans rows(m, sampler, box);
-#if defined(VELLAMOOR_WIDE_QUADS)
+#if defined(VELLAMOOR_WIDE_QUADS) || defined(VELLAMOOR_WIDE_QUADS_WASM)
   if constexpr (Wide) {
     const WideQuad wide(sampler, rows.du(), rows.dv(), q.color);
     drawBatches<B, Tinted, true>(target, sampler, rows, box.y, box.bottom(), q.color, wide);
@@ -651,6 +798,12 @@ void drawWithBlend([[maybe_unused]] BilinearQuadRasterizer::Kernel kernel,
     } else {
       drawPairsWide<B>(target, box, sampler, m, q);
     }
+    return;
+  }
+#elif defined(VELLAMOOR_WIDE_QUADS_WASM)
+  // Framed pictures only, as with AVX2: a large picture read in place keeps the pair loop.
+  if (kernel == BilinearQuadRasterizer::Kernel::Wide && framed) {
+    drawTinted<B, true>(target, box, sampler, m, q);
     return;
   }
 #endif
