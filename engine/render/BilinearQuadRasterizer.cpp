@@ -380,15 +380,17 @@ struct FourWeights {
 // the row's pixels, through masked loads and stores.
 enum class Group { Whole, Cleared, Masked };
 
-// Samples, tints and blends four neighbouring pixels at `d` from the footprints at `p`. `count`:
-// how many of them belong to the row, for the last two kinds of group.
+// Samples, tints and blends four neighbouring pixels at `d` from the footprints whose upper
+// texels are at `top` + `i`, lower ones at `bottom` + `i`. `count`: how many of them belong to
+// the row, for the last two kinds of group.
 template <Blend B, bool Tinted, Group G>
-VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* const (&p)[4],
-                                     int stride, const FourWeights& w, __m256i tint, int count) {
+VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* top,
+                                     const std::uint32_t* bottom, const unsigned (&i)[4],
+                                     const FourWeights& w, __m256i tint, int count) {
   constexpr bool Masked = G == Group::Masked;
-  const __m128i topA = loadTwo(p[0], p[1]), topB = loadTwo(p[2], p[3]);
-  const __m128i botA = loadTwo(p[0] + stride, p[1] + stride);
-  const __m128i botB = loadTwo(p[2] + stride, p[3] + stride);
+  const __m128i topA = loadTwo(top + i[0], top + i[1]), topB = loadTwo(top + i[2], top + i[3]);
+  const __m128i botA = loadTwo(bottom + i[0], bottom + i[1]);
+  const __m128i botB = loadTwo(bottom + i[2], bottom + i[3]);
   // Footprints that read only clear texels leave the pixels as they are: skeleton parts are
   // mostly see-through around their shapes.
   if constexpr (G == Group::Whole) {
@@ -477,14 +479,13 @@ VELLAMOOR_AVX2 inline void spreadLow(__m128i p, __m256i& a, __m256i& b) {
                              12, 13, 12, 13, 12, 13, 12, 13, 12, 13));
 }
 
-// The first `count` footprints at `base` + `at`, the others the first one's. Footprints of
+// The texel indexes of the first `count` footprints, the others the first one's. Footprints of
 // readable pixels have indexes from 0 up, so they address as unsigned words.
-VELLAMOOR_AVX2 inline void footprints(const std::uint32_t* (&p)[4], const std::uint32_t* base,
-                                      __m128i at, int count) {
-  p[0] = base + unsigned(_mm_cvtsi128_si32(at));
-  p[1] = count > 1 ? base + unsigned(_mm_extract_epi32(at, 1)) : p[0];
-  p[2] = count > 2 ? base + unsigned(_mm_extract_epi32(at, 2)) : p[0];
-  p[3] = count > 3 ? base + unsigned(_mm_extract_epi32(at, 3)) : p[0];
+VELLAMOOR_AVX2 inline void footprints(unsigned (&i)[4], __m128i at, int count) {
+  i[0] = unsigned(_mm_cvtsi128_si32(at));
+  i[1] = count > 1 ? unsigned(_mm_extract_epi32(at, 1)) : i[0];
+  i[2] = count > 2 ? unsigned(_mm_extract_epi32(at, 2)) : i[0];
+  i[3] = count > 3 ? unsigned(_mm_extract_epi32(at, 3)) : i[0];
 }
 
 // The inner run [x, end) four pixels per step with 256-bit vectors: the same 16-bit arithmetic
@@ -501,8 +502,8 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
                                                      int rowWidth) {
   if (x >= end) return x;
   // Locals, so that the stores to the row cannot alias them.
-  const std::uint32_t* const base = q.base;
-  const int stride = q.stride;
+  const std::uint32_t* const top = q.base;
+  const std::uint32_t* const bottom = top + q.stride;
   __m128i uu = _mm_add_epi32(_mm_set1_epi32(u), q.uSteps);
   __m128i vv = _mm_add_epi32(_mm_set1_epi32(v), q.vSteps);
   FourWeights w;
@@ -510,9 +511,9 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
   spreadLow(vv, w.vA, w.vB);
   const int start = x;
   for (; x + 3 < end; x += 4) {
-    const std::uint32_t* p[4];
-    footprints(p, base, texelIndexes(uu, vv, q.rowsAndOne), 4);
-    shadeFour<B, Tinted, Group::Whole>(row + x, p, stride, w, q.tint, 4);
+    unsigned i[4];
+    footprints(i, texelIndexes(uu, vv, q.rowsAndOne), 4);
+    shadeFour<B, Tinted, Group::Whole>(row + x, top, bottom, i, w, q.tint, 4);
     uu = _mm_add_epi32(uu, q.uStep4);
     vv = _mm_add_epi32(vv, q.vStep4);
     w.uA = _mm256_add_epi16(w.uA, q.du4);
@@ -522,12 +523,12 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
   }
   if (const int left = end - x; left > 0 && rowEnds) {
     // Pixels past the row read the first one's footprint, which is known to be readable.
-    const std::uint32_t* p[4];
-    footprints(p, base, texelIndexes(uu, vv, q.rowsAndOne), left);
+    unsigned i[4];
+    footprints(i, texelIndexes(uu, vv, q.rowsAndOne), left);
     if (x + 4 <= rowWidth) {
-      shadeFour<B, Tinted, Group::Cleared>(row + x, p, stride, w, q.tint, left);
+      shadeFour<B, Tinted, Group::Cleared>(row + x, top, bottom, i, w, q.tint, left);
     } else {
-      shadeFour<B, Tinted, Group::Masked>(row + x, p, stride, w, q.tint, left);
+      shadeFour<B, Tinted, Group::Masked>(row + x, top, bottom, i, w, q.tint, left);
     }
     x = end;
   }
