@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "render/PixelMath.h"
 
@@ -142,6 +143,9 @@ struct Sampler {
   // Whether a wide transparent frame lies around the content: then rows are cut to the pixels
   // that reach it, and their footprints are checked only at the ends.
   bool framed = false;
+  // Open bounds of u + v and u − v outside which a footprint reads only clear texels (framed
+  // pictures: their shown part's corners).
+  double sumLow = -1e9, sumHigh = 1e9, differenceLow = -1e9, differenceHigh = 1e9;
 
   std::uint32_t at(int x, int y) const {
     return x >= readable.x && x < readable.right() && y >= readable.y && y < readable.bottom()
@@ -247,6 +251,9 @@ class RowSpans {
         vTight_(m.b, vOuter_.inv, s.content.y - 1.0, s.content.bottom()),
         uInner_(m.a, uOuter_.inv, s.readable.x, s.readable.right() - 1),
         vInner_(m.b, vOuter_.inv, s.readable.y, s.readable.bottom() - 1),
+        sumShown_(m.a + m.b, m.a + m.b != 0 ? 1 / (m.a + m.b) : 0, s.sumLow, s.sumHigh),
+        differenceShown_(m.a - m.b, m.a - m.b != 0 ? 1 / (m.a - m.b) : 0, s.differenceLow,
+                         s.differenceHigh),
         readX_(s.readable.x),
         readY_(s.readable.y),
         readW_(unsigned(s.readable.width - 1)),
@@ -280,12 +287,16 @@ class RowSpans {
     uTight_.tight(u0, t0, t1);
     vTight_.tight(v0, t0, t1);
     if (t1 <= t0) return Cut::Missed;
+    // Positions step from where the picture's edges put the row's start, as without the corners.
+    first_ = int(t0);
+    u_ = std::int32_t(std::floor((u0 + m_.a * first_) * kOne + 0.5));
+    v_ = std::int32_t(std::floor((v0 + m_.b * first_) * kOne + 0.5));
+    sumShown_.tight(u0 + v0, t0, t1);
+    differenceShown_.tight(u0 - v0, t0, t1);
+    if (t1 <= t0) return Cut::Missed;
     const int start = int(t0), end = int(t1);
-    first_ = start;
-    u_ = std::int32_t(std::floor((u0 + m_.a * start) * kOne + 0.5));
-    v_ = std::int32_t(std::floor((v0 + m_.b * start) * kOne + 0.5));
     if (!inside(start) || !inside(end - 1)) return Cut::Unknown;
-    r = RowSpan{y, start, end, start, end, u_, v_};
+    r = RowSpan{y, start, end, start, end, uAt(start), vAt(start)};
     return Cut::Drawn;
   }
 
@@ -339,7 +350,7 @@ class RowSpans {
   const PixelTransform& m_;
   PixelBox box_;
   std::int32_t du_, dv_;
-  Slab uOuter_, vOuter_, uTight_, vTight_, uInner_, vInner_;
+  Slab uOuter_, vOuter_, uTight_, vTight_, uInner_, vInner_, sumShown_, differenceShown_;
   int readX_, readY_;
   unsigned readW_, readH_;
   bool framed_;
@@ -811,6 +822,24 @@ void drawWithBlend([[maybe_unused]] BilinearQuadRasterizer::Kernel kernel,
   drawTinted<B, false>(target, box, sampler, m, q);
 }
 
+// The bounds of x + y and x − y over the pixels of `src` that are not clear: each row's first and
+// last such pixel.
+void findShownCorners(FramedRegion& kept, const Image& img, const PixelBox& src) {
+  kept.sumLow = kept.differenceLow = std::numeric_limits<int>::max();
+  kept.sumHigh = kept.differenceHigh = std::numeric_limits<int>::min();
+  for (int y = 0; y < src.height; ++y) {
+    const std::uint32_t* line = &img.pixels[std::size_t(src.y + y) * img.width + src.x];
+    int left = 0, right = src.width - 1;
+    while (left <= right && line[left] == 0) ++left;
+    if (left > right) continue;
+    while (line[right] == 0) --right;
+    kept.sumLow = std::min(kept.sumLow, left + y);
+    kept.sumHigh = std::max(kept.sumHigh, right + y);
+    kept.differenceLow = std::min(kept.differenceLow, left - y);
+    kept.differenceHigh = std::max(kept.differenceHigh, right - y);
+  }
+}
+
 // The picture's framed copy of `src`, with a frame of at least `frame` pixels; made again when
 // the frame is too narrow (a wider one does no harm). The regions drawn lately are kept: a
 // skeleton draws many regions of one page every frame.
@@ -840,6 +869,7 @@ const FramedRegion& framedRegion(const Image& img, const PixelBox& src, int fram
                 &img.pixels[std::size_t(src.y + y) * img.width + src.x],
                 std::size_t(src.width) * sizeof(std::uint32_t));
   }
+  findShownCorners(kept, img, src);
   return kept;
 }
 
@@ -877,6 +907,19 @@ void BilinearQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad
     sampler = Sampler{out + std::size_t(origin) * pw + origin, pw,
                       {0, 0, src.width + 2, src.height + 2},   {-origin, -origin, pw, ph},
                       {1, 1, src.width, src.height},           true};
+    // A footprint at (u, v) reads texels whose x + y lies in [⌊u⌋ + ⌊v⌋, ⌊u⌋ + ⌊v⌋ + 2] and
+    // whose x − y lies within one of ⌊u⌋ − ⌊v⌋: it may reach a shown one only while u + v and
+    // u − v stay within two of the shown bounds (region pixels sit one texel in). Half a texel
+    // more covers the rounding of positions to 16.16.
+    if (copy.sumLow > copy.sumHigh) {
+      sampler.sumLow = 1;
+      sampler.sumHigh = -1;
+    } else {
+      sampler.sumLow = copy.sumLow + 2 - 2.5;
+      sampler.sumHigh = copy.sumHigh + 2 + 2.5;
+      sampler.differenceLow = copy.differenceLow - 2.5;
+      sampler.differenceHigh = copy.differenceHigh + 2.5;
+    }
     toSource.tx += 1;
     toSource.ty += 1;
   }
