@@ -396,7 +396,7 @@ enum class Group { Whole, Cleared, Masked };
 // the row, for the last two kinds of group.
 template <Blend B, bool Tinted, Group G>
 VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* top,
-                                     const std::uint32_t* bottom, const unsigned (&i)[4],
+                                     const std::uint32_t* bottom, const std::uint32_t (&i)[4],
                                      const FourWeights& w, __m256i tint, int count) {
   constexpr bool Masked = G == Group::Masked;
   const __m128i topA = loadTwo(top + i[0], top + i[1]), topB = loadTwo(top + i[2], top + i[3]);
@@ -443,42 +443,30 @@ VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* top,
 // What the four-pixel loop keeps for a whole quad.
 struct WideQuad {
   // The readable pixels' first one: footprints are counted from it, so that their texel indexes
-  // are never negative.
+  // are never negative, and `shift` moves positions to count from it too.
   const std::uint32_t* base;
+  std::uint32_t shiftU, shiftV;
   int stride;
   std::int32_t du, dv;
   __m256i tint;
-  __m256i du4, dv4;  // four pixels' step of the weights' 16-bit lanes
-  // Positions of pixels 0–3 from pixel 0's, moved by whole texels to count from `base` (the
-  // weights keep their low 16 bits).
-  __m128i uSteps, vSteps;
-  __m128i uStep4, vStep4;  // four pixels' step of the positions
-  __m128i rowsAndOne;      // (stride, 1) in each position's 16-bit halves
+  __m256i du4, dv4;        // four pixels' step of the weights' 16-bit lanes
+  __m128i uSteps, vSteps;  // offsets of pixels 0–3 from pixel 0
 
   __attribute__((target("avx2")))
   WideQuad(const Sampler& sampler, std::int32_t du_, std::int32_t dv_, std::uint32_t color)
       : base(sampler.first + std::ptrdiff_t(sampler.readable.y) * sampler.stride +
              sampler.readable.x),
+        shiftU(std::uint32_t(-sampler.readable.x) << 16),
+        shiftV(std::uint32_t(-sampler.readable.y) << 16),
         stride(sampler.stride),
         du(du_),
         dv(dv_),
         tint(_mm256_cvtepu8_epi16(_mm_set1_epi32(int(color)))),
         du4(_mm256_set1_epi16(short(4 * du_))),
         dv4(_mm256_set1_epi16(short(4 * dv_))),
-        uSteps(_mm_add_epi32(_mm_setr_epi32(0, du_, 2 * du_, 3 * du_),
-                             _mm_set1_epi32(-sampler.readable.x * 65536))),
-        vSteps(_mm_add_epi32(_mm_setr_epi32(0, dv_, 2 * dv_, 3 * dv_),
-                             _mm_set1_epi32(-sampler.readable.y * 65536))),
-        uStep4(_mm_set1_epi32(4 * du_)),
-        vStep4(_mm_set1_epi32(4 * dv_)),
-        rowsAndOne(_mm_set1_epi32(int((unsigned(sampler.stride) << 16) | 1u))) {}
+        uSteps(_mm_setr_epi32(0, du_, 2 * du_, 3 * du_)),
+        vSteps(_mm_setr_epi32(0, dv_, 2 * dv_, 3 * dv_)) {}
 };
-
-// Texel indexes (from `base`) of four footprints' top-left texels: the whole parts of the
-// positions, row · stride + column in one multiply-add of their 16-bit halves.
-VELLAMOOR_AVX2 inline __m128i texelIndexes(__m128i u, __m128i v, __m128i rowsAndOne) {
-  return _mm_madd_epi16(_mm_blend_epi16(_mm_srli_epi32(u, 16), v, 0xaa), rowsAndOne);
-}
 
 // Pixels 0 and 1 (A), 2 and 3 (B) of four positions' low 16 bits, eight lanes each.
 VELLAMOOR_AVX2 inline void spreadLow(__m128i p, __m256i& a, __m256i& b) {
@@ -488,15 +476,6 @@ VELLAMOOR_AVX2 inline void spreadLow(__m128i p, __m256i& a, __m256i& b) {
   b = _mm256_shuffle_epi8(
       both, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13,
                              12, 13, 12, 13, 12, 13, 12, 13, 12, 13));
-}
-
-// The texel indexes of the first `count` footprints, the others the first one's. Footprints of
-// readable pixels have indexes from 0 up, so they address as unsigned words.
-VELLAMOOR_AVX2 inline void footprints(unsigned (&i)[4], __m128i at, int count) {
-  i[0] = unsigned(_mm_cvtsi128_si32(at));
-  i[1] = count > 1 ? unsigned(_mm_extract_epi32(at, 1)) : i[0];
-  i[2] = count > 2 ? unsigned(_mm_extract_epi32(at, 2)) : i[0];
-  i[3] = count > 3 ? unsigned(_mm_extract_epi32(at, 3)) : i[0];
 }
 
 // The inner run [x, end) four pixels per step with 256-bit vectors: the same 16-bit arithmetic
@@ -515,18 +494,22 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
   // Locals, so that the stores to the row cannot alias them.
   const std::uint32_t* const top = q.base;
   const std::uint32_t* const bottom = top + q.stride;
+  const std::uint32_t stride = std::uint32_t(q.stride);
   __m128i uu = _mm_add_epi32(_mm_set1_epi32(u), q.uSteps);
   __m128i vv = _mm_add_epi32(_mm_set1_epi32(v), q.vSteps);
   FourWeights w;
   spreadLow(uu, w.uA, w.uB);
   spreadLow(vv, w.vA, w.vB);
   const int start = x;
-  for (; x + 3 < end; x += 4) {
-    unsigned i[4];
-    footprints(i, texelIndexes(uu, vv, q.rowsAndOne), 4);
+  // Texel indexes are worked out in general registers: the vector units are the busy ones.
+  // Positions counted from `base` are never negative, so they index as unsigned words.
+  const std::uint32_t du = std::uint32_t(q.du), dv = std::uint32_t(q.dv);
+  std::uint32_t pu = std::uint32_t(u) + q.shiftU, pv = std::uint32_t(v) + q.shiftV;
+  auto at = [&](std::uint32_t uu, std::uint32_t vv) { return (vv >> 16) * stride + (uu >> 16); };
+  for (; x + 3 < end; x += 4, pu += 4 * du, pv += 4 * dv) {
+    const std::uint32_t i[4] = {at(pu, pv), at(pu + du, pv + dv), at(pu + 2 * du, pv + 2 * dv),
+                                at(pu + 3 * du, pv + 3 * dv)};
     shadeFour<B, Tinted, Group::Whole>(row + x, top, bottom, i, w, q.tint, 4);
-    uu = _mm_add_epi32(uu, q.uStep4);
-    vv = _mm_add_epi32(vv, q.vStep4);
     w.uA = _mm256_add_epi16(w.uA, q.du4);
     w.uB = _mm256_add_epi16(w.uB, q.du4);
     w.vA = _mm256_add_epi16(w.vA, q.dv4);
@@ -534,8 +517,9 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
   }
   if (const int left = end - x; left > 0 && rowEnds) {
     // Pixels past the row read the first one's footprint, which is known to be readable.
-    unsigned i[4];
-    footprints(i, texelIndexes(uu, vv, q.rowsAndOne), left);
+    const std::uint32_t i0 = at(pu, pv);
+    const std::uint32_t i[4] = {i0, left > 1 ? at(pu + du, pv + dv) : i0,
+                                left > 2 ? at(pu + 2 * du, pv + 2 * dv) : i0, i0};
     if (x + 4 <= rowWidth) {
       shadeFour<B, Tinted, Group::Cleared>(row + x, top, bottom, i, w, q.tint, left);
     } else {
