@@ -539,37 +539,27 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
 
 // What the four-pixel loop keeps for a whole quad, as the AVX2 one does.
 struct WideQuad {
-  const std::uint32_t* base;  // the readable pixels' first one: indexes count from it
+  // The readable pixels' first one: footprints are counted from it, so that their texel indexes
+  // are never negative, and `shift` moves positions to count from it too.
+  const std::uint32_t* base;
+  std::uint32_t shiftU, shiftV;
   int stride;
   std::int32_t du, dv;
   v128_t tint;            // the colour's channels twice, in 16-bit lanes
-  v128_t uSteps, vSteps;  // positions of pixels 0–3 from pixel 0's, moved to count from `base`
-  v128_t uStep4, vStep4;  // four pixels' step of the positions
-  v128_t rowsAndOne;      // (stride, 1) in each position's 16-bit halves
+  v128_t uSteps, vSteps;  // offsets of pixels 0–3 from pixel 0
 
   WideQuad(const Sampler& sampler, std::int32_t du_, std::int32_t dv_, std::uint32_t color)
       : base(sampler.first + std::ptrdiff_t(sampler.readable.y) * sampler.stride +
              sampler.readable.x),
+        shiftU(std::uint32_t(-sampler.readable.x) << 16),
+        shiftV(std::uint32_t(-sampler.readable.y) << 16),
         stride(sampler.stride),
         du(du_),
         dv(dv_),
         tint(wasm_u16x8_extend_low_u8x16(wasm_i32x4_splat(int(color)))),
-        uSteps(wasm_i32x4_add(wasm_i32x4_make(0, du_, 2 * du_, 3 * du_),
-                              wasm_i32x4_splat(-sampler.readable.x * 65536))),
-        vSteps(wasm_i32x4_add(wasm_i32x4_make(0, dv_, 2 * dv_, 3 * dv_),
-                              wasm_i32x4_splat(-sampler.readable.y * 65536))),
-        uStep4(wasm_i32x4_splat(4 * du_)),
-        vStep4(wasm_i32x4_splat(4 * dv_)),
-        rowsAndOne(wasm_i32x4_splat(int((unsigned(sampler.stride) << 16) | 1u))) {}
+        uSteps(wasm_i32x4_make(0, du_, 2 * du_, 3 * du_)),
+        vSteps(wasm_i32x4_make(0, dv_, 2 * dv_, 3 * dv_)) {}
 };
-
-// Texel indexes (from `base`) of four footprints' top-left texels: row · stride + column in one
-// multiply-add of the positions' whole parts.
-inline v128_t texelIndexes(v128_t u, v128_t v, v128_t rowsAndOne) {
-  const v128_t halves =
-      wasm_v128_or(wasm_u32x4_shr(u, 16), wasm_v128_and(v, wasm_i32x4_splat(int(0xffff0000u))));
-  return wasm_i32x4_dot_i16x8(halves, rowsAndOne);
-}
 
 // The low 16 bits of positions 0, 1 (or 2, 3) of four, each in four lanes: the pair loop's form.
 inline v128_t lowOfTwo(v128_t p, bool upper) {
@@ -637,19 +627,24 @@ inline int drawFours(std::uint32_t* row, int x, int end, std::int32_t& u, std::i
   if (x + 3 >= end) return x;
   const std::uint32_t* const base = q.base;
   const int stride = q.stride;
-  v128_t uu = wasm_i32x4_add(wasm_i32x4_splat(u), q.uSteps);
-  v128_t vv = wasm_i32x4_add(wasm_i32x4_splat(v), q.vSteps);
+  const v128_t uu = wasm_i32x4_add(wasm_i32x4_splat(u), q.uSteps);
+  const v128_t vv = wasm_i32x4_add(wasm_i32x4_splat(v), q.vSteps);
   v128_t u01 = lowOfTwo(uu, false), u23 = lowOfTwo(uu, true);
   v128_t v01 = lowOfTwo(vv, false), v23 = lowOfTwo(vv, true);
   const v128_t du4 = wasm_i16x8_splat(std::int16_t(4 * q.du));
   const v128_t dv4 = wasm_i16x8_splat(std::int16_t(4 * q.dv));
   const int start = x;
-  for (; x + 3 < end; x += 4) {
-    const v128_t at = texelIndexes(uu, vv, q.rowsAndOne);
-    const std::uint32_t* const p0 = base + unsigned(wasm_i32x4_extract_lane(at, 0));
-    const std::uint32_t* const p1 = base + unsigned(wasm_i32x4_extract_lane(at, 1));
-    const std::uint32_t* const p2 = base + unsigned(wasm_i32x4_extract_lane(at, 2));
-    const std::uint32_t* const p3 = base + unsigned(wasm_i32x4_extract_lane(at, 3));
+  // Texel indexes in general registers, as with AVX2: a multiply-add of the positions in vector
+  // registers measured slower.
+  const std::uint32_t du = std::uint32_t(q.du), dv = std::uint32_t(q.dv);
+  const std::uint32_t rows = std::uint32_t(stride);
+  std::uint32_t pu = std::uint32_t(u) + q.shiftU, pv = std::uint32_t(v) + q.shiftV;
+  auto at = [&](std::uint32_t a, std::uint32_t b) { return base + ((b >> 16) * rows + (a >> 16)); };
+  for (; x + 3 < end; x += 4, pu += 4 * du, pv += 4 * dv) {
+    const std::uint32_t* const p0 = at(pu, pv);
+    const std::uint32_t* const p1 = at(pu + du, pv + dv);
+    const std::uint32_t* const p2 = at(pu + 2 * du, pv + 2 * dv);
+    const std::uint32_t* const p3 = at(pu + 3 * du, pv + 3 * dv);
     const v128_t top01 = texelPairs(p0, p1), top23 = texelPairs(p2, p3);
     const v128_t bottom01 = texelPairs(p0 + stride, p1 + stride);
     const v128_t bottom23 = texelPairs(p2 + stride, p3 + stride);
@@ -663,8 +658,6 @@ inline int drawFours(std::uint32_t* row, int x, int end, std::int32_t& u, std::i
       }
       blendFour<B>(row + x, s01, s23);
     }
-    uu = wasm_i32x4_add(uu, q.uStep4);
-    vv = wasm_i32x4_add(vv, q.vStep4);
     u01 = wasm_i16x8_add(u01, du4);
     u23 = wasm_i16x8_add(u23, du4);
     v01 = wasm_i16x8_add(v01, dv4);
