@@ -359,6 +359,24 @@ class RowSpans {
   std::int32_t u_ = 0, v_ = 0;
 };
 
+// Where the four-pixel loops read a quad's texels: from the readable pixels' first one, so
+// that texel indexes are never negative; `shift` moves positions to count from it too.
+struct TexelWalk {
+  const std::uint32_t* base;
+  std::uint32_t shiftU, shiftV;
+  int stride;
+  std::int32_t du, dv;
+
+  TexelWalk(const Sampler& sampler, std::int32_t du_, std::int32_t dv_)
+      : base(sampler.first + std::ptrdiff_t(sampler.readable.y) * sampler.stride +
+             sampler.readable.x),
+        shiftU(std::uint32_t(-sampler.readable.x) << 16),
+        shiftV(std::uint32_t(-sampler.readable.y) << 16),
+        stride(sampler.stride),
+        du(du_),
+        dv(dv_) {}
+};
+
 #if defined(VELLAMOOR_WIDE_QUADS)
 #define VELLAMOOR_AVX2 __attribute__((target("avx2"), always_inline))
 
@@ -441,26 +459,14 @@ VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* top,
 }
 
 // What the four-pixel loop keeps for a whole quad.
-struct WideQuad {
-  // The readable pixels' first one: footprints are counted from it, so that their texel indexes
-  // are never negative, and `shift` moves positions to count from it too.
-  const std::uint32_t* base;
-  std::uint32_t shiftU, shiftV;
-  int stride;
-  std::int32_t du, dv;
+struct WideQuad : TexelWalk {
   __m256i tint;
   __m256i du4, dv4;        // four pixels' step of the weights' 16-bit lanes
   __m128i uSteps, vSteps;  // offsets of pixels 0–3 from pixel 0
 
   __attribute__((target("avx2")))
   WideQuad(const Sampler& sampler, std::int32_t du_, std::int32_t dv_, std::uint32_t color)
-      : base(sampler.first + std::ptrdiff_t(sampler.readable.y) * sampler.stride +
-             sampler.readable.x),
-        shiftU(std::uint32_t(-sampler.readable.x) << 16),
-        shiftV(std::uint32_t(-sampler.readable.y) << 16),
-        stride(sampler.stride),
-        du(du_),
-        dv(dv_),
+      : TexelWalk(sampler, du_, dv_),
         tint(_mm256_cvtepu8_epi16(_mm_set1_epi32(int(color)))),
         du4(_mm256_set1_epi16(short(4 * du_))),
         dv4(_mm256_set1_epi16(short(4 * dv_))),
@@ -538,24 +544,12 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
 // ---- four pixels at a time (wasm SIMD) --------------------------------------------------------
 
 // What the four-pixel loop keeps for a whole quad, as the AVX2 one does.
-struct WideQuad {
-  // The readable pixels' first one: footprints are counted from it, so that their texel indexes
-  // are never negative, and `shift` moves positions to count from it too.
-  const std::uint32_t* base;
-  std::uint32_t shiftU, shiftV;
-  int stride;
-  std::int32_t du, dv;
+struct WideQuad : TexelWalk {
   v128_t tint;            // the colour's channels twice, in 16-bit lanes
   v128_t uSteps, vSteps;  // offsets of pixels 0–3 from pixel 0
 
   WideQuad(const Sampler& sampler, std::int32_t du_, std::int32_t dv_, std::uint32_t color)
-      : base(sampler.first + std::ptrdiff_t(sampler.readable.y) * sampler.stride +
-             sampler.readable.x),
-        shiftU(std::uint32_t(-sampler.readable.x) << 16),
-        shiftV(std::uint32_t(-sampler.readable.y) << 16),
-        stride(sampler.stride),
-        du(du_),
-        dv(dv_),
+      : TexelWalk(sampler, du_, dv_),
         tint(wasm_u16x8_extend_low_u8x16(wasm_i32x4_splat(int(color)))),
         uSteps(wasm_i32x4_make(0, du_, 2 * du_, 3 * du_)),
         vSteps(wasm_i32x4_make(0, dv_, 2 * dv_, 3 * dv_)) {}
