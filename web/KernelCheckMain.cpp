@@ -1,13 +1,14 @@
 // Runs in node beside the browser tests (web/tests/run.mjs): the wide loops of the scaled-quad
-// rasterizer and of the blit, compiled for wasm SIMD, must draw the pixels their one-at-a-time
-// loops draw, bit for bit. The native tests check the same for the AVX2 loops; this is where the
-// wasm loops meet a machine.
+// and turned-quad rasterizers and of the blit, compiled for wasm SIMD, must draw the pixels their
+// one-at-a-time (or pair) loops draw, bit for bit. The native tests check the same for the AVX2
+// loops; this is where the wasm loops meet a machine.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "core/Image.h"
+#include "render/BilinearQuadRasterizer.h"
 #include "render/PixelBlit.h"
 #include "render/ScaledQuadRasterizer.h"
 
@@ -128,6 +129,67 @@ int blitDifferences() {
   return failed;
 }
 
+// A turned picture: size, turn (degrees) and scales, placed at the surface's middle.
+struct Turn {
+  int pictureWidth, pictureHeight;
+  double degrees, scaleX, scaleY;
+};
+
+// clang-format off
+const Turn kTurns[] = {
+    {9, 7, 30, 1, 1},        {12, 10, 45, 1.7, 0.8},  {32, 32, -48, 0.7, 0.7}, {20, 28, 75, 3.1, 2.4},
+    {2, 3, 40, 7, 5},        {64, 64, -20, 1.2, 0.9}, {90, 70, 25, 1.1, 0.9},  {200, 150, 160, 0.6, 0.75},
+    {300, 120, -95, 0.5, 1.3}, {32, 32, 33, 0.15, 0.15},
+};
+// clang-format on
+
+// Draws the turned picture with both loops, on boxes cut at odd columns too; returns the number
+// of pixels that differ, or -1 when the quad drew nothing.
+int turnedDifferences(const Turn& t, std::uint32_t color, Blend blend) {
+  const Image picture = pattern(t.pictureWidth, t.pictureHeight);
+  const double r = t.degrees * 3.14159265358979 / 180.0;
+  const engine::PixelTransform toSurface =
+      engine::PixelTransform{1, 0, 0, 1, kSurfaceWidth / 2.0 + 0.37, kSurfaceHeight / 2.0 - 0.21} *
+      engine::PixelTransform{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0} *
+      engine::PixelTransform{t.scaleX, 0, 0, t.scaleY, 0, 0} *
+      engine::PixelTransform{1, 0, 0, 1, -t.pictureWidth / 2.0, -t.pictureHeight / 2.0};
+  const engine::BilinearQuadRasterizer::Quad quad{
+      &picture, {0, 0, t.pictureWidth, t.pictureHeight}, toSurface.inverted(), color, blend};
+  const Image start = background();
+  Image portable = start, wide = start;
+  using Kernel = engine::BilinearQuadRasterizer::Kernel;
+  for (const PixelBox box : {PixelBox{0, 0, kSurfaceWidth, kSurfaceHeight},
+                             PixelBox{3, 5, 157, 190}, PixelBox{161, 0, 61, kSurfaceHeight}}) {
+    engine::BilinearQuadRasterizer(Kernel::Portable).draw(portable, box, quad);
+    engine::BilinearQuadRasterizer(Kernel::Wide).draw(wide, box, quad);
+  }
+  int different = 0, drawn = 0;
+  for (std::size_t i = 0; i < wide.pixels.size(); ++i) {
+    different += wide.pixels[i] != portable.pixels[i];
+    drawn += wide.pixels[i] != start.pixels[i];
+  }
+  return drawn == 0 ? -1 : different;
+}
+
+// Every turned picture, colour and blend; returns the number of cases that fail.
+int turnedFailures(int& cases) {
+  int failed = 0;
+  for (const Turn& t : kTurns) {
+    for (const std::uint32_t color : kColors) {
+      for (const Blend blend : kBlends) {
+        ++cases;
+        const int different = turnedDifferences(t, color, blend);
+        if (different == 0) continue;
+        ++failed;
+        std::printf("kernel check: %dx%d picture turned %g degrees, colour %08x, blend %d: %s %d\n",
+                    t.pictureWidth, t.pictureHeight, t.degrees, unsigned(color), int(blend),
+                    different < 0 ? "nothing drawn" : "pixels differ:", different);
+      }
+    }
+  }
+  return failed;
+}
+
 }  // namespace
 
 int main() {
@@ -153,9 +215,11 @@ int main() {
   const char* loop = "portable (no wasm SIMD)";
 #endif
   const int blits = blitDifferences();
+  int turnedCases = 0;
+  const int turned = turnedFailures(turnedCases);
   std::printf(
-      "kernel check: %d of %d scaled quads and %d of 80 blits drawn alike by the %s and "
-      "one-pixel loops\n",
-      cases - failed, cases, 80 - blits, loop);
-  return failed == 0 && blits == 0 ? 0 : 1;
+      "kernel check: %d of %d scaled quads, %d of %d turned quads and %d of 80 blits drawn alike "
+      "by the %s and one-pixel loops\n",
+      cases - failed, cases, turnedCases - turned, turnedCases, 80 - blits, loop);
+  return failed == 0 && blits == 0 && turned == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // The party table's benchmark frames a fixed number of times, for instruction counts that do not
 // depend on timing:
-//   valgrind --tool=callgrind --toggle-collect='profiledFrames*' party_frame_profile [frames]
+//   valgrind --tool=callgrind --toggle-collect='*profiledFrames*' party_frame_profile [frames]
 // Instructions per frame = the total divided by the frame count. The frames start one second
 // into the servings, past the pictures' first use; a checksum of every frame drawn (set
 // VELLAMOOR_PARTY_FRAMES to a number for more frames after the profiled ones, uncollected) shows

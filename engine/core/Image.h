@@ -11,6 +11,9 @@ namespace engine {
 struct FramedRegion {
   int x = 0, y = 0, width = 0, height = 0, frame = 0;
   std::vector<std::uint32_t> pixels = {};
+  // Bounds of x + y and x − y over the region's pixels that are not clear (region pixels; low
+  // above high when all are clear): the renderer leaves out the corners they cut off.
+  int sumLow = 0, sumHigh = -1, differenceLow = 0, differenceHigh = -1;
 };
 
 // Decoded picture in memory: premultiplied ARGB, one native-endian 32-bit word per pixel

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "render/PixelMath.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define VELLAMOOR_WIDE_QUADS 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define VELLAMOOR_WIDE_QUADS_WASM 1
 #elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -139,6 +143,9 @@ struct Sampler {
   // Whether a wide transparent frame lies around the content: then rows are cut to the pixels
   // that reach it, and their footprints are checked only at the ends.
   bool framed = false;
+  // Open bounds of u + v and u − v outside which a footprint reads only clear texels (framed
+  // pictures: their shown part's corners).
+  double sumLow = -1e9, sumHigh = 1e9, differenceLow = -1e9, differenceHigh = 1e9;
 
   std::uint32_t at(int x, int y) const {
     return x >= readable.x && x < readable.right() && y >= readable.y && y < readable.bottom()
@@ -244,6 +251,9 @@ class RowSpans {
         vTight_(m.b, vOuter_.inv, s.content.y - 1.0, s.content.bottom()),
         uInner_(m.a, uOuter_.inv, s.readable.x, s.readable.right() - 1),
         vInner_(m.b, vOuter_.inv, s.readable.y, s.readable.bottom() - 1),
+        sumShown_(m.a + m.b, m.a + m.b != 0 ? 1 / (m.a + m.b) : 0, s.sumLow, s.sumHigh),
+        differenceShown_(m.a - m.b, m.a - m.b != 0 ? 1 / (m.a - m.b) : 0, s.differenceLow,
+                         s.differenceHigh),
         readX_(s.readable.x),
         readY_(s.readable.y),
         readW_(unsigned(s.readable.width - 1)),
@@ -277,12 +287,16 @@ class RowSpans {
     uTight_.tight(u0, t0, t1);
     vTight_.tight(v0, t0, t1);
     if (t1 <= t0) return Cut::Missed;
+    // Positions step from where the picture's edges put the row's start, as without the corners.
+    first_ = int(t0);
+    u_ = std::int32_t(std::floor((u0 + m_.a * first_) * kOne + 0.5));
+    v_ = std::int32_t(std::floor((v0 + m_.b * first_) * kOne + 0.5));
+    sumShown_.tight(u0 + v0, t0, t1);
+    differenceShown_.tight(u0 - v0, t0, t1);
+    if (t1 <= t0) return Cut::Missed;
     const int start = int(t0), end = int(t1);
-    first_ = start;
-    u_ = std::int32_t(std::floor((u0 + m_.a * start) * kOne + 0.5));
-    v_ = std::int32_t(std::floor((v0 + m_.b * start) * kOne + 0.5));
     if (!inside(start) || !inside(end - 1)) return Cut::Unknown;
-    r = RowSpan{y, start, end, start, end, u_, v_};
+    r = RowSpan{y, start, end, start, end, uAt(start), vAt(start)};
     return Cut::Drawn;
   }
 
@@ -336,13 +350,31 @@ class RowSpans {
   const PixelTransform& m_;
   PixelBox box_;
   std::int32_t du_, dv_;
-  Slab uOuter_, vOuter_, uTight_, vTight_, uInner_, vInner_;
+  Slab uOuter_, vOuter_, uTight_, vTight_, uInner_, vInner_, sumShown_, differenceShown_;
   int readX_, readY_;
   unsigned readW_, readH_;
   bool framed_;
   // The current row's first pixel as the slabs put it, and its position.
   int first_ = 0;
   std::int32_t u_ = 0, v_ = 0;
+};
+
+// Where the four-pixel loops read a quad's texels: from the readable pixels' first one, so
+// that texel indexes are never negative; `shift` moves positions to count from it too.
+struct TexelWalk {
+  const std::uint32_t* base;
+  std::uint32_t shiftU, shiftV;
+  int stride;
+  std::int32_t du, dv;
+
+  TexelWalk(const Sampler& sampler, std::int32_t du_, std::int32_t dv_)
+      : base(sampler.first + std::ptrdiff_t(sampler.readable.y) * sampler.stride +
+             sampler.readable.x),
+        shiftU(std::uint32_t(-sampler.readable.x) << 16),
+        shiftV(std::uint32_t(-sampler.readable.y) << 16),
+        stride(sampler.stride),
+        du(du_),
+        dv(dv_) {}
 };
 
 #if defined(VELLAMOOR_WIDE_QUADS)
@@ -377,15 +409,17 @@ struct FourWeights {
 // the row's pixels, through masked loads and stores.
 enum class Group { Whole, Cleared, Masked };
 
-// Samples, tints and blends four neighbouring pixels at `d` from the footprints at `p`. `count`:
-// how many of them belong to the row, for the last two kinds of group.
+// Samples, tints and blends four neighbouring pixels at `d` from the footprints whose upper
+// texels are at `top` + `i`, lower ones at `bottom` + `i`. `count`: how many of them belong to
+// the row, for the last two kinds of group.
 template <Blend B, bool Tinted, Group G>
-VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* const (&p)[4],
-                                     int stride, const FourWeights& w, __m256i tint, int count) {
+VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* top,
+                                     const std::uint32_t* bottom, const std::uint32_t (&i)[4],
+                                     const FourWeights& w, __m256i tint, int count) {
   constexpr bool Masked = G == Group::Masked;
-  const __m128i topA = loadTwo(p[0], p[1]), topB = loadTwo(p[2], p[3]);
-  const __m128i botA = loadTwo(p[0] + stride, p[1] + stride);
-  const __m128i botB = loadTwo(p[2] + stride, p[3] + stride);
+  const __m128i topA = loadTwo(top + i[0], top + i[1]), topB = loadTwo(top + i[2], top + i[3]);
+  const __m128i botA = loadTwo(bottom + i[0], bottom + i[1]);
+  const __m128i botB = loadTwo(bottom + i[2], bottom + i[3]);
   // Footprints that read only clear texels leave the pixels as they are: skeleton parts are
   // mostly see-through around their shapes.
   if constexpr (G == Group::Whole) {
@@ -425,20 +459,14 @@ VELLAMOOR_AVX2 inline void shadeFour(std::uint32_t* d, const std::uint32_t* cons
 }
 
 // What the four-pixel loop keeps for a whole quad.
-struct WideQuad {
-  const std::uint32_t* first;
-  int stride;
-  std::int32_t du, dv;
+struct WideQuad : TexelWalk {
   __m256i tint;
   __m256i du4, dv4;        // four pixels' step of the weights' 16-bit lanes
   __m128i uSteps, vSteps;  // offsets of pixels 0–3 from pixel 0
 
   __attribute__((target("avx2")))
   WideQuad(const Sampler& sampler, std::int32_t du_, std::int32_t dv_, std::uint32_t color)
-      : first(sampler.first),
-        stride(sampler.stride),
-        du(du_),
-        dv(dv_),
+      : TexelWalk(sampler, du_, dv_),
         tint(_mm256_cvtepu8_epi16(_mm_set1_epi32(int(color)))),
         du4(_mm256_set1_epi16(short(4 * du_))),
         dv4(_mm256_set1_epi16(short(4 * dv_))),
@@ -470,24 +498,24 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
                                                      int rowWidth) {
   if (x >= end) return x;
   // Locals, so that the stores to the row cannot alias them.
-  const std::uint32_t* const first = q.first;
-  const int stride = q.stride;
+  const std::uint32_t* const top = q.base;
+  const std::uint32_t* const bottom = top + q.stride;
+  const std::uint32_t stride = std::uint32_t(q.stride);
   __m128i uu = _mm_add_epi32(_mm_set1_epi32(u), q.uSteps);
   __m128i vv = _mm_add_epi32(_mm_set1_epi32(v), q.vSteps);
   FourWeights w;
   spreadLow(uu, w.uA, w.uB);
   spreadLow(vv, w.vA, w.vB);
   const int start = x;
-  // Texel addresses are worked out in general registers: the vector units are the busy ones.
-  const std::int32_t du = q.du, dv = q.dv;
-  std::int32_t pu = u, pv = v;
-  auto at = [&](std::int32_t uu, std::int32_t vv) {
-    return first + std::ptrdiff_t(vv >> 16) * stride + (uu >> 16);
-  };
+  // Texel indexes are worked out in general registers: the vector units are the busy ones.
+  // Positions counted from `base` are never negative, so they index as unsigned words.
+  const std::uint32_t du = std::uint32_t(q.du), dv = std::uint32_t(q.dv);
+  std::uint32_t pu = std::uint32_t(u) + q.shiftU, pv = std::uint32_t(v) + q.shiftV;
+  auto at = [&](std::uint32_t uu, std::uint32_t vv) { return (vv >> 16) * stride + (uu >> 16); };
   for (; x + 3 < end; x += 4, pu += 4 * du, pv += 4 * dv) {
-    const std::uint32_t* const p[4] = {at(pu, pv), at(pu + du, pv + dv),
-                                       at(pu + 2 * du, pv + 2 * dv), at(pu + 3 * du, pv + 3 * dv)};
-    shadeFour<B, Tinted, Group::Whole>(row + x, p, stride, w, q.tint, 4);
+    const std::uint32_t i[4] = {at(pu, pv), at(pu + du, pv + dv), at(pu + 2 * du, pv + 2 * dv),
+                                at(pu + 3 * du, pv + 3 * dv)};
+    shadeFour<B, Tinted, Group::Whole>(row + x, top, bottom, i, w, q.tint, 4);
     w.uA = _mm256_add_epi16(w.uA, q.du4);
     w.uB = _mm256_add_epi16(w.uB, q.du4);
     w.vA = _mm256_add_epi16(w.vA, q.dv4);
@@ -495,13 +523,13 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
   }
   if (const int left = end - x; left > 0 && rowEnds) {
     // Pixels past the row read the first one's footprint, which is known to be readable.
-    const std::uint32_t* const p0 = at(pu, pv);
-    const std::uint32_t* const p[4] = {p0, left > 1 ? at(pu + du, pv + dv) : p0,
-                                       left > 2 ? at(pu + 2 * du, pv + 2 * dv) : p0, p0};
+    const std::uint32_t i0 = at(pu, pv);
+    const std::uint32_t i[4] = {i0, left > 1 ? at(pu + du, pv + dv) : i0,
+                                left > 2 ? at(pu + 2 * du, pv + 2 * dv) : i0, i0};
     if (x + 4 <= rowWidth) {
-      shadeFour<B, Tinted, Group::Cleared>(row + x, p, stride, w, q.tint, left);
+      shadeFour<B, Tinted, Group::Cleared>(row + x, top, bottom, i, w, q.tint, left);
     } else {
-      shadeFour<B, Tinted, Group::Masked>(row + x, p, stride, w, q.tint, left);
+      shadeFour<B, Tinted, Group::Masked>(row + x, top, bottom, i, w, q.tint, left);
     }
     x = end;
   }
@@ -510,6 +538,129 @@ __attribute__((target("avx2"))) inline int drawFours(std::uint32_t* row, int x, 
   return x;
 }
 
+#endif
+
+#if defined(VELLAMOOR_WIDE_QUADS_WASM)
+// ---- four pixels at a time (wasm SIMD) --------------------------------------------------------
+
+// What the four-pixel loop keeps for a whole quad, as the AVX2 one does.
+struct WideQuad : TexelWalk {
+  v128_t tint;            // the colour's channels twice, in 16-bit lanes
+  v128_t uSteps, vSteps;  // offsets of pixels 0–3 from pixel 0
+
+  WideQuad(const Sampler& sampler, std::int32_t du_, std::int32_t dv_, std::uint32_t color)
+      : TexelWalk(sampler, du_, dv_),
+        tint(wasm_u16x8_extend_low_u8x16(wasm_i32x4_splat(int(color)))),
+        uSteps(wasm_i32x4_make(0, du_, 2 * du_, 3 * du_)),
+        vSteps(wasm_i32x4_make(0, dv_, 2 * dv_, 3 * dv_)) {}
+};
+
+// The low 16 bits of positions 0, 1 (or 2, 3) of four, each in four lanes: the pair loop's form.
+inline v128_t lowOfTwo(v128_t p, bool upper) {
+  return upper ? wasm_i8x16_shuffle(p, p, 8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13)
+               : wasm_i8x16_shuffle(p, p, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+}
+
+// Two pixels' samples (lanes 0–3 the first) from their upper and lower texel pairs (eight bytes
+// each, the first pixel's low), with the pair loop's arithmetic lane for lane.
+inline v128_t sampleTwo(v128_t top, v128_t bottom, v128_t uLow, v128_t vLow) {
+  const v128_t k256 = wasm_i16x8_splat(256);
+  const v128_t fx = wasm_u16x8_shr(uLow, 8), fy = wasm_u16x8_shr(vLow, 8);
+  const v128_t gy = wasm_i16x8_sub(k256, fy);
+  // Both pixels' left texels in the low half, their right ones in the high half.
+  const v128_t t =
+      wasm_i8x16_shuffle(top, top, 0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15);
+  const v128_t b =
+      wasm_i8x16_shuffle(bottom, bottom, 0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15);
+  const v128_t left =
+      wasm_u16x8_shr(wasm_i16x8_add(wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(t), gy),
+                                    wasm_i16x8_mul(wasm_u16x8_extend_low_u8x16(b), fy)),
+                     8);
+  const v128_t right =
+      wasm_u16x8_shr(wasm_i16x8_add(wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(t), gy),
+                                    wasm_i16x8_mul(wasm_u16x8_extend_high_u8x16(b), fy)),
+                     8);
+  return wasm_u16x8_shr(
+      wasm_i16x8_add(wasm_i16x8_mul(left, wasm_i16x8_sub(k256, fx)), wasm_i16x8_mul(right, fx)), 8);
+}
+
+inline v128_t inverseAlpha(v128_t s) {
+  return wasm_i16x8_sub(wasm_i16x8_splat(255), wasm_i8x16_shuffle(s, s, 6, 7, 6, 7, 6, 7, 6, 7, 14,
+                                                                  15, 14, 15, 14, 15, 14, 15));
+}
+
+// Four surface pixels at `d` blended with samples in 16-bit lanes (pixels 0, 1 in `s01`), as
+// the pair loop blends them: "over" keeps the low byte of each sum.
+template <Blend B>
+inline void blendFour(std::uint32_t* d, v128_t s01, v128_t s23) {
+  const v128_t dst = wasm_v128_load(d);
+  if constexpr (B == Blend::Add) {
+    wasm_v128_store(d, wasm_u8x16_add_sat(wasm_u8x16_narrow_i16x8(s01, s23), dst));
+    return;
+  }
+  v128_t low = pixel::mul255Lanes(wasm_u16x8_extend_low_u8x16(dst), inverseAlpha(s01));
+  v128_t high = pixel::mul255Lanes(wasm_u16x8_extend_high_u8x16(dst), inverseAlpha(s23));
+  if constexpr (B == Blend::Over) {
+    const v128_t byte = wasm_i16x8_splat(0xff);
+    low = wasm_v128_and(wasm_i16x8_add(s01, low), byte);
+    high = wasm_v128_and(wasm_i16x8_add(s23, high), byte);
+  }
+  wasm_v128_store(d, wasm_u8x16_narrow_i16x8(low, high));
+}
+
+inline v128_t texelPairs(const std::uint32_t* a, const std::uint32_t* b) {
+  return wasm_i64x2_make(std::int64_t(load8(a)), std::int64_t(load8(b)));
+}
+
+// The inner run [x, end) four pixels per step; groups whose footprints read only clear texels
+// are skipped, as in the AVX2 loop. The pair and one-pixel loops draw what is left. Returns the
+// first pixel not drawn; advances `u`, `v` with it.
+template <Blend B, bool Tinted>
+inline int drawFours(std::uint32_t* row, int x, int end, std::int32_t& u, std::int32_t& v,
+                     const WideQuad& q) {
+  if (x + 3 >= end) return x;
+  const std::uint32_t* const base = q.base;
+  const int stride = q.stride;
+  const v128_t uu = wasm_i32x4_add(wasm_i32x4_splat(u), q.uSteps);
+  const v128_t vv = wasm_i32x4_add(wasm_i32x4_splat(v), q.vSteps);
+  v128_t u01 = lowOfTwo(uu, false), u23 = lowOfTwo(uu, true);
+  v128_t v01 = lowOfTwo(vv, false), v23 = lowOfTwo(vv, true);
+  const v128_t du4 = wasm_i16x8_splat(std::int16_t(4 * q.du));
+  const v128_t dv4 = wasm_i16x8_splat(std::int16_t(4 * q.dv));
+  const int start = x;
+  // Texel indexes in general registers, as with AVX2: a multiply-add of the positions in vector
+  // registers measured slower.
+  const std::uint32_t du = std::uint32_t(q.du), dv = std::uint32_t(q.dv);
+  const std::uint32_t rows = std::uint32_t(stride);
+  std::uint32_t pu = std::uint32_t(u) + q.shiftU, pv = std::uint32_t(v) + q.shiftV;
+  auto at = [&](std::uint32_t a, std::uint32_t b) { return base + ((b >> 16) * rows + (a >> 16)); };
+  for (; x + 3 < end; x += 4, pu += 4 * du, pv += 4 * dv) {
+    const std::uint32_t* const p0 = at(pu, pv);
+    const std::uint32_t* const p1 = at(pu + du, pv + dv);
+    const std::uint32_t* const p2 = at(pu + 2 * du, pv + 2 * dv);
+    const std::uint32_t* const p3 = at(pu + 3 * du, pv + 3 * dv);
+    const v128_t top01 = texelPairs(p0, p1), top23 = texelPairs(p2, p3);
+    const v128_t bottom01 = texelPairs(p0 + stride, p1 + stride);
+    const v128_t bottom23 = texelPairs(p2 + stride, p3 + stride);
+    const v128_t any = wasm_v128_or(wasm_v128_or(top01, top23), wasm_v128_or(bottom01, bottom23));
+    if (wasm_v128_any_true(any)) {
+      v128_t s01 = sampleTwo(top01, bottom01, u01, v01);
+      v128_t s23 = sampleTwo(top23, bottom23, u23, v23);
+      if constexpr (Tinted) {
+        s01 = pixel::mul255Lanes(s01, q.tint);
+        s23 = pixel::mul255Lanes(s23, q.tint);
+      }
+      blendFour<B>(row + x, s01, s23);
+    }
+    u01 = wasm_i16x8_add(u01, du4);
+    u23 = wasm_i16x8_add(u23, du4);
+    v01 = wasm_i16x8_add(v01, dv4);
+    v23 = wasm_i16x8_add(v23, dv4);
+  }
+  u += (x - start) * q.du;
+  v += (x - start) * q.dv;
+  return x;
+}
 #endif
 
 // One row's pixels [start, end), four at a time where `Wide`.
@@ -532,6 +683,8 @@ template <Blend B, bool Tinted, bool Wide, class WideState>
   if constexpr (Wide) {
     x = drawFours<B, Tinted>(row, x, inEnd, u, v, wide, inEnd == end, rowWidth);
   }
+#elif defined(VELLAMOOR_WIDE_QUADS_WASM)
+  if constexpr (Wide) x = drawFours<B, Tinted>(row, x, inEnd, u, v, wide);
 #endif
   if (x + 1 < inEnd) {
     // The low 16 bits of the positions step exactly in 16-bit lanes, so the weights of a pair
@@ -575,7 +728,7 @@ template <Blend B, bool Tinted, bool Wide>
                                             const Sampler& sampler, const PixelTransform& m,
                                             const BilinearQuadRasterizer::Quad& q) {
   RowSpans rows(m, sampler, box);
-#if defined(VELLAMOOR_WIDE_QUADS)
+#if defined(VELLAMOOR_WIDE_QUADS) || defined(VELLAMOOR_WIDE_QUADS_WASM)
   if constexpr (Wide) {
     const WideQuad wide(sampler, rows.du(), rows.dv(), q.color);
     drawBatches<B, Tinted, true>(target, sampler, rows, box.y, box.bottom(), q.color, wide);
@@ -630,8 +783,32 @@ void drawWithBlend([[maybe_unused]] BilinearQuadRasterizer::Kernel kernel,
     }
     return;
   }
+#elif defined(VELLAMOOR_WIDE_QUADS_WASM)
+  // Framed pictures only, as with AVX2: a large picture read in place keeps the pair loop.
+  if (kernel == BilinearQuadRasterizer::Kernel::Wide && framed) {
+    drawTinted<B, true>(target, box, sampler, m, q);
+    return;
+  }
 #endif
   drawTinted<B, false>(target, box, sampler, m, q);
+}
+
+// The bounds of x + y and x − y over the pixels of `src` that are not clear: each row's first and
+// last such pixel.
+void findShownCorners(FramedRegion& kept, const Image& img, const PixelBox& src) {
+  kept.sumLow = kept.differenceLow = std::numeric_limits<int>::max();
+  kept.sumHigh = kept.differenceHigh = std::numeric_limits<int>::min();
+  for (int y = 0; y < src.height; ++y) {
+    const std::uint32_t* line = &img.pixels[std::size_t(src.y + y) * img.width + src.x];
+    int left = 0, right = src.width - 1;
+    while (left <= right && line[left] == 0) ++left;
+    if (left > right) continue;
+    while (line[right] == 0) --right;
+    kept.sumLow = std::min(kept.sumLow, left + y);
+    kept.sumHigh = std::max(kept.sumHigh, right + y);
+    kept.differenceLow = std::min(kept.differenceLow, left - y);
+    kept.differenceHigh = std::max(kept.differenceHigh, right - y);
+  }
 }
 
 // The picture's framed copy of `src`, with a frame of at least `frame` pixels; made again when
@@ -663,6 +840,7 @@ const FramedRegion& framedRegion(const Image& img, const PixelBox& src, int fram
                 &img.pixels[std::size_t(src.y + y) * img.width + src.x],
                 std::size_t(src.width) * sizeof(std::uint32_t));
   }
+  findShownCorners(kept, img, src);
   return kept;
 }
 
@@ -700,6 +878,19 @@ void BilinearQuadRasterizer::draw(Image& target, const PixelBox& box, const Quad
     sampler = Sampler{out + std::size_t(origin) * pw + origin, pw,
                       {0, 0, src.width + 2, src.height + 2},   {-origin, -origin, pw, ph},
                       {1, 1, src.width, src.height},           true};
+    // A footprint at (u, v) reads texels whose x + y lies in [⌊u⌋ + ⌊v⌋, ⌊u⌋ + ⌊v⌋ + 2] and
+    // whose x − y lies within one of ⌊u⌋ − ⌊v⌋: it may reach a shown one only while u + v and
+    // u − v stay within two of the shown bounds (region pixels sit one texel in). Half a texel
+    // more covers the rounding of positions to 16.16.
+    if (copy.sumLow > copy.sumHigh) {
+      sampler.sumLow = 1;
+      sampler.sumHigh = -1;
+    } else {
+      sampler.sumLow = copy.sumLow + 2 - 2.5;
+      sampler.sumHigh = copy.sumHigh + 2 + 2.5;
+      sampler.differenceLow = copy.differenceLow - 2.5;
+      sampler.differenceHigh = copy.differenceHigh + 2.5;
+    }
     toSource.tx += 1;
     toSource.ty += 1;
   }

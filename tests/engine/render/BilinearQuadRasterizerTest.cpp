@@ -123,6 +123,7 @@ const RasterCase kKernelCases[] = {
     {"ParticleFadedOver", 24, 24, 200, 1.0, 1.0, Image::argb(100, 90, 100, 60), Blend::Over},
     {"SmallDestinationOut", 11, 9, 15, 2.0, 1.0, ~0u, Blend::DestinationOut},
     {"LargeTintedOver", 90, 70, 25, 1.1, 0.9, Image::argb(230, 40, 200, 90), Blend::Over},
+    {"LargestFramedPictureOver", 510, 500, -65, 0.35, 0.3, ~0u, Blend::Over},
 };
 
 class Kernels : public ::testing::TestWithParam<RasterCase> {};
@@ -251,6 +252,71 @@ TEST(BilinearQuadRasterizer, ClearPartsDrawThePortablePixels) {
   EXPECT_EQ(wide.at(60, 60), background.at(60, 60)) << "the hole is drawn";
   EXPECT_NE(wide.at(60, 80), background.at(60, 80)) << "the ring is not drawn";
 }
+
+// A shape with clear corners: rows are cut to the footprints that may reach its shown pixels.
+// The same shape with one shown pixel in its top-left corner (which leaves nothing to cut) must
+// draw the same pixels everywhere that pixel's footprints do not reach.
+struct CornerCase {
+  const char* name;
+  int side;
+  double degrees, scale;
+  Blend blend;
+};
+
+const CornerCase kCornerCases[] = {
+    {"ParticleDisc", 24, 33, 1.4, Blend::Add},
+    {"TurnedPartDisc", 150, -62, 0.9, Blend::Over},
+    {"FlatSumDisc", 60, 45, 1.0, Blend::Over},
+    {"FlatDifferenceDisc", 60, -45, 1.0, Blend::DestinationOut},
+    {"LargePartDisc", 300, 100, 0.5, Blend::Over},
+};
+
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
+
+class ShapeCorners : public ::testing::TestWithParam<CornerCase> {};
+
+TEST_P(ShapeCorners, LeaveOutOnlyPixelsThatStayTheSame) {
+  const CornerCase& c = GetParam();
+  Image disc = pattern(c.side, c.side);
+  for (int y = 0; y < c.side; ++y) {
+    for (int x = 0; x < c.side; ++x) {
+      const double dx = x + 0.5 - c.side / 2.0, dy = y + 0.5 - c.side / 2.0;
+      if (dx * dx + dy * dy > c.side * c.side / 4.0) disc.at(x, y) = 0;
+    }
+  }
+  Image marked = disc;
+  marked.at(0, 0) = 0xff808080u;
+  const int side = 200;
+  const double r = c.degrees * kPi / 180.0;
+  const PixelTransform toSource =
+      (PixelTransform{1, 0, 0, 1, side / 2.0 + 0.3, side / 2.0 - 0.4} *
+       PixelTransform{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0} *
+       PixelTransform{c.scale, 0, 0, c.scale, 0, 0} *
+       PixelTransform{1, 0, 0, 1, -c.side / 2.0, -c.side / 2.0})
+          .inverted();
+  const Image background = pattern(side, side);
+  for (const auto kernel :
+       {BilinearQuadRasterizer::Kernel::Portable, BilinearQuadRasterizer::Kernel::Wide}) {
+    Image cut = background, whole = background;
+    BilinearQuadRasterizer(kernel).draw(cut, {0, 0, side, side},
+                                        {&disc, {0, 0, c.side, c.side}, toSource, ~0u, c.blend});
+    BilinearQuadRasterizer(kernel).draw(whole, {0, 0, side, side},
+                                        {&marked, {0, 0, c.side, c.side}, toSource, ~0u, c.blend});
+    int compared = 0;
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const PixelPoint p = toSource.apply(x + 0.5, y + 0.5);
+        if (p.x < 3 && p.y < 3) continue;
+        ASSERT_EQ(cut.at(x, y), whole.at(x, y)) << x << "," << y;
+        compared += cut.at(x, y) != background.at(x, y);
+      }
+    }
+    EXPECT_GT(compared, c.side * c.side * c.scale * c.scale / 2) << "the disc drew little";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BilinearQuadRasterizer, ShapeCorners, ::testing::ValuesIn(kCornerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A small picture drawn into itself reads its pixels as they were before the draw, not a copy
 // kept from earlier.
