@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "levelscreen.h"
 #include "mainscreen.h"
+#include "platform/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/EngineContext.h"
 #include "scene/TransitionMoveInR.h"
@@ -93,8 +94,11 @@ bool toPartyTable() {
 }
 
 bool replaceWith(SceneFactory factory, const char* name, float slideSeconds) {
-  engine::RefPtr<engine::Scene> next = factory ? factory() : nullptr;
   engine::EngineContext* context = engine::EngineContext::current();
+  // Pictures the leaving screen cached while it played (saved nails) are trimmed to the cache's
+  // budget before the next screen decodes its own beside them.
+  if (context) context->textureCache().trimUnused();
+  engine::RefPtr<engine::Scene> next = factory ? factory() : nullptr;
   if (!next || !context) {
     engine::log("scene %s could not be built", name);
     return false;

@@ -3,6 +3,7 @@
 #include "core/Assert.h"
 #include "input/KeypadDispatcher.h"
 #include "input/TouchDispatcher.h"
+#include "platform/HeapRelease.h"
 #include "platform/TextureCache.h"
 #include "scene/EngineContext.h"
 #include "scene/Scene.h"
@@ -89,8 +90,7 @@ void Director::applyPendingScene() {
     old->cleanup();
   }
   enterScene(std::move(next));
-  // The old scene's pictures are no longer shown: keep only as many as the cache's budget.
-  context_.textureCache().trimUnused();
+  settleMemory();
 }
 
 void Director::startTransition(RefPtr<Scene> scene) {
@@ -116,7 +116,14 @@ void Director::finishTransition() {
   running_->onEnterTransitionDidFinish();
   if (observer_) observer_(running_.get());
   keep = nullptr;  // the outgoing scene goes with the transition
+  settleMemory();
+}
+
+void Director::settleMemory() {
+  // The old scene's pictures are no longer shown: keep only as many as the cache's budget, and
+  // hand what the change freed back to the system instead of keeping its high-water mark.
   context_.textureCache().trimUnused();
+  HeapRelease::returnFreePages();
 }
 
 void Director::end() {

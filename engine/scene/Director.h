@@ -101,6 +101,8 @@ class Director {
   void applyPendingScene();
   void startTransition(RefPtr<Scene> transition);
   void finishTransition();
+  // Once a scene change is complete: unused pictures beyond the budget go, freed memory returns.
+  void settleMemory();
   void enterScene(RefPtr<Scene> scene);
   TransitionScene* transition() const;
   TouchSet trackTouches(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints,

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "GameTest.h"
 #include "Navigation.h"
+#include "platform/TextureCache.h"
+#include "scene/EngineContext.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -31,6 +36,27 @@ engine::RefPtr<engine::Scene> recordedScene() {
   engine::RefPtr<engine::Scene> scene = engine::Scene::create();
   built = scene.get();
   return scene;
+}
+
+std::size_t unusedAtBuild = 0;
+engine::RefPtr<engine::Scene> sceneNotingUnusedPictures() {
+  unusedAtBuild = engine::EngineContext::current()->textureCache().unusedBytes();
+  return engine::Scene::create();
+}
+
+// Whole-screen pictures a screen caches while it plays (saved nails) must not pile up beside the
+// next screen's: the oldest go before it builds, the newest stay for it.
+TEST_F(NavigationTest, PicturesCachedWhileAScreenPlayedAreTrimmedBeforeTheNextBuilds) {
+  engine::TextureCache& textures = context().textureCache();
+  constexpr int kSide = 2900;  // two of these are a little over the budget
+  for (const char* key : {"older", "newer"}) {
+    textures.addImage(key, engine::Image{kSide, kSide, std::vector<std::uint32_t>(kSide * kSide)});
+  }
+  ASSERT_GT(textures.unusedBytes(), engine::TextureCache::kUnusedBudgetBytes);
+  ASSERT_TRUE(Navigation::replaceWith(&sceneNotingUnusedPictures, "noting"));
+  EXPECT_LE(unusedAtBuild, engine::TextureCache::kUnusedBudgetBytes);
+  EXPECT_EQ(textures.textureForKey("older"), nullptr);
+  EXPECT_NE(textures.textureForKey("newer"), nullptr);
 }
 
 TEST_F(NavigationTest, EveryActivityNumberStartsItsSceneOrSaysItIsNotBuilt) {

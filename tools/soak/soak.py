@@ -653,6 +653,8 @@ def main():
     a.add_argument("--ways", default="missing,truncated,junk")
     a.add_argument("--virtual", type=float, default=8.0)
     m = modes.add_parser("memory")
+    # Also after the mode, where scripts/soak --memory passes its options.
+    m.add_argument("--seed", type=int, default=argparse.SUPPRESS)
     m.add_argument("--screens", default=",".join(["level", "language"] +
                                                   ["activity%d" % n for n in range(1, 7)]))
     m.add_argument("--minutes", type=float, default=30.0, help="real time the play runs")
