@@ -19,6 +19,7 @@
 
 using engine::HeapRelease;
 
+#if defined(__GLIBC__) && !defined(VELLAMOOR_OWN_ALLOCATOR)
 namespace {
 
 long residentKib() {
@@ -44,6 +45,7 @@ Blocks touchedBlocks(std::size_t count, std::size_t bytes) {
 constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
 
 }  // namespace
+#endif
 
 // A screen's pictures freed below the next screen's: the gap stays resident until handed back.
 TEST(HeapReleaseTest, FreedGapBelowLiveBlocksStopsBeingResident) {
