@@ -6,6 +6,7 @@
 #include "core/Geometry.h"
 #include "core/Image.h"
 #include "core/Ref.h"
+#include "scene/CoveredArea.h"
 #include "scene/Sprite.h"
 
 namespace engine {
@@ -18,20 +19,8 @@ namespace engine {
 // shrunk by the reach of the picture's filtering and of pixel rounding.
 class OpaqueCover {
  public:
-  // Where the cover certainly paints, in the canvas's design units: every pixel whose centre
-  // lies in `certain` ends up as the cover's own pixel. `pixel` is one surface pixel in design
-  // units (a lower bound of the pixel density, so margins err on the safe side).
-  struct Area {
-    Rect certain;
-    float pixel = 1;
-
-    // True when a draw whose bounds (design units) are `bounds` touches only covered pixels.
-    bool hides(const Rect& bounds) const;
-    // A clip that keeps every pixel a group of draws with these bounds touches outside the
-    // covered area, when the covered part of the bounds is a whole side (the cover spans the
-    // bounds across); none when there is no such side or nothing would be cut.
-    std::optional<Rect> clipFor(const Rect& bounds) const;
-  };
+  // The geometry alone lives apart, so that the skeleton runtime needs no scene to use it.
+  using Area = CoveredArea;
 
   OpaqueCover() = default;
   explicit OpaqueCover(Sprite* sprite);

@@ -174,8 +174,7 @@ std::optional<std::array<Vec2, 4>> Skeleton::attachmentCorners(int slot) const {
 }
 
 void Skeleton::draw(Canvas& canvas, std::span<const Image* const> pages,
-                    const AffineTransform& skeletonToSurface,
-                    const OpaqueCover::Area* covered) const {
+                    const AffineTransform& skeletonToSurface, const CoveredArea* covered) const {
   if (!data_->atlas) return;
   if (covered) {
     drawCovered(canvas, pages, skeletonToSurface, *covered);
@@ -191,7 +190,7 @@ void Skeleton::draw(Canvas& canvas, std::span<const Image* const> pages,
 
 void Skeleton::drawCovered(Canvas& canvas, std::span<const Image* const> pages,
                            const AffineTransform& skeletonToSurface,
-                           const OpaqueCover::Area& covered) const {
+                           const CoveredArea& covered) const {
   parts_.clear();
   Part p;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;

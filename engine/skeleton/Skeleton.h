@@ -8,7 +8,7 @@
 
 #include "core/AffineTransform.h"
 #include "core/Canvas.h"
-#include "scene/OpaqueCover.h"
+#include "scene/CoveredArea.h"
 #include "skeleton/SkeletonData.h"
 
 namespace engine {
@@ -50,8 +50,7 @@ class Skeleton {
   // later in the pass, regions hidden there are left out and the rest is clipped to what stays
   // visible when that is one side of them.
   void draw(Canvas& canvas, std::span<const Image* const> pages,
-            const AffineTransform& skeletonToSurface,
-            const OpaqueCover::Area* covered = nullptr) const;
+            const AffineTransform& skeletonToSurface, const CoveredArea* covered = nullptr) const;
 
   const SkeletonData& data() const { return *data_; }
   const std::shared_ptr<const SkeletonData>& sharedData() const { return data_; }
@@ -86,8 +85,7 @@ class Skeleton {
   bool part(std::span<const Image* const> pages, const AffineTransform& skeletonToSurface,
             std::size_t slot, Part& out) const;
   void drawCovered(Canvas& canvas, std::span<const Image* const> pages,
-                   const AffineTransform& skeletonToSurface,
-                   const OpaqueCover::Area& covered) const;
+                   const AffineTransform& skeletonToSurface, const CoveredArea& covered) const;
 
   std::shared_ptr<const SkeletonData> data_;
   std::vector<Bone> bones_;

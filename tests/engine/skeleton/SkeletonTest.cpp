@@ -169,7 +169,7 @@ engine::Image patternedPage() {
 
 // The figure drawn at (100, 0) (torso x 50–150, y 15–105; the turned face above it, up to
 // y 160) and the cover painted after it as an opaque fill of the covered area.
-std::vector<std::uint32_t> drawnBehind(const engine::OpaqueCover::Area& area, bool leaveOut) {
+std::vector<std::uint32_t> drawnBehind(const engine::CoveredArea& area, bool leaveOut) {
   Skeleton skeleton(figure(true));
   skeleton.bones()[2].rotation += 7;  // the face turned off the pixel grid
   skeleton.updateWorldTransform();
@@ -189,7 +189,7 @@ std::vector<std::uint32_t> drawnBehind(const engine::OpaqueCover::Area& area, bo
 TEST(Skeleton, LeavesOutWhatACoverPaintsOverWithTheSamePixels) {
   struct Case {
     const char* name;
-    engine::OpaqueCover::Area area;
+    engine::CoveredArea area;
     std::size_t draws;
     bool clipped;
   };
