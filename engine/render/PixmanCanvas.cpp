@@ -85,6 +85,8 @@ pixman_op_t pixmanOp(CompositeOp op) {
   return PIXMAN_OP_OVER;
 }
 
+PixelBox pixelBoxOf(const pixman_box32_t& r) { return {r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1}; }
+
 // Drops an image created for one draw.
 struct ImageRef {
   pixman_image_t* image = nullptr;
@@ -220,9 +222,7 @@ void PixmanCanvas::fillPending(pixman_region32_t* region) {
   int count = 0;
   const pixman_box32_t* rects = pixman_region32_rectangles(region, &count);
   for (int i = 0; i < count; ++i) {
-    PixelBlit::fill(
-        target_, {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1},
-        pendingColor_);
+    PixelBlit::fill(target_, pixelBoxOf(rects[i]), pendingColor_);
   }
 }
 
@@ -401,8 +401,7 @@ void PixmanCanvas::blitOver(const Image& image, const PixelBox& src, const Pixel
   const pixman_box32_t* rects =
       pixman_region32_rectangles(const_cast<pixman_region32_t*>(drawRegion()), &count);
   for (int i = 0; i < count; ++i) {
-    const PixelBox r = box.intersected(
-        {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1});
+    const PixelBox r = box.intersected(pixelBoxOf(rects[i]));
     if (r.empty()) continue;
     const std::size_t first =
         std::size_t(src.y + r.y + dy) * image.width + std::size_t(src.x + r.x + dx);
@@ -485,9 +484,7 @@ bool PixmanCanvas::drawOwn(Rasterizer& rasterizer, const Image& image, const Pix
   const pixman_box32_t* rects =
       pixman_region32_rectangles(const_cast<pixman_region32_t*>(clips_.region()), &count);
   for (int i = 0; i < count; ++i) {
-    const PixelBox r{rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1,
-                     rects[i].y2 - rects[i].y1};
-    const PixelBox part = box.intersected(r);
+    const PixelBox part = box.intersected(pixelBoxOf(rects[i]));
     if (part.empty()) continue;
     if (damaged_) {
       drawWithinDamage(rasterizer, part, quad);
@@ -516,45 +513,47 @@ void PixmanCanvas::drawWithinDamage(Rasterizer& rasterizer, const PixelBox& part
   const pixman_region_overlap_t overlap = pixman_region32_contains_rectangle(&damage_, &whole);
   if (overlap == PIXMAN_REGION_OUT) return;
   if (overlap == PIXMAN_REGION_IN) return rasterizer.draw(target_, part, quad);
+  if constexpr (std::is_same_v<Rasterizer, BilinearQuadRasterizer>) {
+    drawTurnedWithinDamage(rasterizer, part, quad);
+  } else {
+    // The scaled kernel places every pixel by its own surface position.
+    int count = 0;
+    const pixman_box32_t* d = pixman_region32_rectangles(&damage_, &count);
+    for (int i = 0; i < count && d[i].y1 < part.bottom(); ++i) {
+      rasterizer.draw(target_, part.intersected(pixelBoxOf(d[i])), quad);
+    }
+  }
+}
+
+void PixmanCanvas::drawTurnedWithinDamage(BilinearQuadRasterizer& rasterizer, const PixelBox& part,
+                                          const BilinearQuadRasterizer::Quad& quad) {
+  // The turned kernel steps positions from a row's first pixel: rows are drawn whole, as a
+  // full redraw draws them, into a copy of the surface, and only their damaged pixels taken.
+  if (strips_.width != target_.width || strips_.height != target_.height) {
+    strips_.width = target_.width;
+    strips_.height = target_.height;
+    strips_.pixels.assign(target_.pixels.size(), 0u);
+  }
+  auto copyRows = [](const Image& from, Image& to, const PixelBox& b) {
+    for (int y = b.y; y < b.bottom(); ++y) {
+      const std::size_t at = std::size_t(y) * from.width + b.x;
+      std::copy_n(&from.pixels[at], b.width, &to.pixels[at]);
+    }
+  };
   int count = 0;
   const pixman_box32_t* d = pixman_region32_rectangles(&damage_, &count);
-  if constexpr (!std::is_same_v<Rasterizer, BilinearQuadRasterizer>) {
-    // The scaled kernel places every pixel by its own surface position.
-    for (int i = 0; i < count && d[i].y1 < part.bottom(); ++i) {
-      rasterizer.draw(target_,
-                      part.intersected({d[i].x1, d[i].y1, d[i].x2 - d[i].x1, d[i].y2 - d[i].y1}),
-                      quad);
-    }
-  } else {
-    // The turned kernel steps positions from a row's first pixel: rows are drawn whole, as a
-    // full redraw draws them, into a copy of the surface, and only their damaged pixels taken.
-    if (strips_.width != target_.width || strips_.height != target_.height) {
-      strips_.width = target_.width;
-      strips_.height = target_.height;
-      strips_.pixels.assign(target_.pixels.size(), 0u);
-    }
-    auto copyRows = [](const Image& from, Image& to, const PixelBox& b) {
-      for (int y = b.y; y < b.bottom(); ++y) {
-        const std::size_t at = std::size_t(y) * from.width + b.x;
-        std::copy_n(&from.pixels[at], b.width, &to.pixels[at]);
-      }
-    };
-    for (int i = 0, next = 0; i < count && d[i].y1 < part.bottom(); i = next) {
-      // One band of the region: rectangles with the same rows.
-      for (next = i; next < count && d[next].y1 == d[i].y1;) ++next;
-      const int y0 = std::max(d[i].y1, part.y), y1 = std::min(d[i].y2, part.bottom());
-      const bool meets = y0 < y1 && std::any_of(d + i, d + next, [&](const pixman_box32_t& r) {
-                           return r.x1 < part.right() && r.x2 > part.x;
-                         });
-      if (!meets) continue;
-      const PixelBox strip{part.x, y0, part.width, y1 - y0};
-      copyRows(target_, strips_, strip);
-      rasterizer.draw(strips_, strip, quad);
-      for (int k = i; k < next; ++k) {
-        copyRows(strips_, target_,
-                 strip.intersected({d[k].x1, d[k].y1, d[k].x2 - d[k].x1, d[k].y2 - d[k].y1}));
-      }
-    }
+  for (int i = 0, next = 0; i < count && d[i].y1 < part.bottom(); i = next) {
+    // One band of the region: rectangles with the same rows.
+    for (next = i; next < count && d[next].y1 == d[i].y1;) ++next;
+    const int y0 = std::max(d[i].y1, part.y), y1 = std::min(d[i].y2, part.bottom());
+    const bool meets = y0 < y1 && std::any_of(d + i, d + next, [&](const pixman_box32_t& r) {
+                         return r.x1 < part.right() && r.x2 > part.x;
+                       });
+    if (!meets) continue;
+    const PixelBox strip{part.x, y0, part.width, y1 - y0};
+    copyRows(target_, strips_, strip);
+    rasterizer.draw(strips_, strip, quad);
+    for (int k = i; k < next; ++k) copyRows(strips_, target_, strip.intersected(pixelBoxOf(d[k])));
   }
 }
 
@@ -726,8 +725,7 @@ void PixmanCanvas::cutByCoverage(const PixelBox& b) {
   const pixman_box32_t* rects =
       pixman_region32_rectangles(const_cast<pixman_region32_t*>(drawRegion()), &count);
   for (int i = 0; i < count; ++i) {
-    const PixelBox r = b.intersected(
-        {rects[i].x1, rects[i].y1, rects[i].x2 - rects[i].x1, rects[i].y2 - rects[i].y1});
+    const PixelBox r = b.intersected(pixelBoxOf(rects[i]));
     for (int y = r.y; y < r.bottom(); ++y) {
       const std::uint8_t* c = coverage + std::size_t(y - b.y) * stride + (r.x - b.x);
       std::uint32_t* d = &target_.pixels[std::size_t(y) * target_.width + r.x];

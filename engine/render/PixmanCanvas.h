@@ -139,6 +139,8 @@ class PixmanCanvas : public Canvas {
   template <class Rasterizer>
   void drawWithinDamage(Rasterizer& rasterizer, const PixelBox& part,
                         const typename Rasterizer::Quad& quad);
+  void drawTurnedWithinDamage(BilinearQuadRasterizer& rasterizer, const PixelBox& part,
+                              const BilinearQuadRasterizer::Quad& quad);
   template <class Rasterizer>
   bool drawOwn(Rasterizer& rasterizer, const Image& image, const PixelBox& src,
                const PixelTransform& m, Color4B color, CompositeOp op, const PixelBox& box);
