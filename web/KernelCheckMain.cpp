@@ -171,44 +171,51 @@ int turnedDifferences(const Turn& t, std::uint32_t color, Blend blend) {
   return drawn == 0 ? -1 : different;
 }
 
-// Every turned picture, colour and blend; returns the number of cases that fail.
-int turnedFailures(int& cases) {
+// Every case of `list` in every colour and blend; `check` gives the pixels that differ (below
+// zero: nothing drawn) and `report` prints a case that fails. Returns the failures.
+template <typename List, typename Check, typename Report>
+int failuresOver(const List& list, int& cases, Check check, Report report) {
   int failed = 0;
-  for (const Turn& t : kTurns) {
+  for (const auto& item : list) {
     for (const std::uint32_t color : kColors) {
       for (const Blend blend : kBlends) {
         ++cases;
-        const int different = turnedDifferences(t, color, blend);
+        const int different = check(item, color, blend);
         if (different == 0) continue;
         ++failed;
-        std::printf("kernel check: %dx%d picture turned %g degrees, colour %08x, blend %d: %s %d\n",
-                    t.pictureWidth, t.pictureHeight, t.degrees, unsigned(color), int(blend),
-                    different < 0 ? "nothing drawn" : "pixels differ:", different);
+        report(item, color, blend, different);
       }
     }
   }
   return failed;
 }
 
+int scaledFailures(int& cases) {
+  return failuresOver(kPlacements, cases, differences,
+                      [](const Placement& p, std::uint32_t color, Blend blend, int different) {
+                        std::printf(
+                            "kernel check: %dx%d picture at scale %g, %g, colour %08x, blend %d: "
+                            "%d pixels differ\n",
+                            p.pictureWidth, p.pictureHeight, p.scaleX, p.scaleY, unsigned(color),
+                            int(blend), different);
+                      });
+}
+
+int turnedFailures(int& cases) {
+  return failuresOver(
+      kTurns, cases, turnedDifferences,
+      [](const Turn& t, std::uint32_t color, Blend blend, int different) {
+        std::printf("kernel check: %dx%d picture turned %g degrees, colour %08x, blend %d: %s %d\n",
+                    t.pictureWidth, t.pictureHeight, t.degrees, unsigned(color), int(blend),
+                    different < 0 ? "nothing drawn" : "pixels differ:", different);
+      });
+}
+
 }  // namespace
 
 int main() {
-  int cases = 0, failed = 0;
-  for (const Placement& p : kPlacements) {
-    for (const std::uint32_t color : kColors) {
-      for (const Blend blend : kBlends) {
-        ++cases;
-        const int different = differences(p, color, blend);
-        if (different == 0) continue;
-        ++failed;
-        std::printf(
-            "kernel check: %dx%d picture at scale %g, %g, colour %08x, blend %d: %d pixels "
-            "differ\n",
-            p.pictureWidth, p.pictureHeight, p.scaleX, p.scaleY, unsigned(color), int(blend),
-            different);
-      }
-    }
-  }
+  int cases = 0;
+  const int failed = scaledFailures(cases);
 #if defined(__wasm_simd128__)
   const char* loop = "wasm SIMD";
 #else

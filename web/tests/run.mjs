@@ -64,17 +64,30 @@ async function browser() {
   });
 }
 
-// The game started and (unless `launchOnly`) all its files in: a test that steps the clock
-// itself would else see the splash wait for them.
-async function openGame(b, url, query, launchOnly = false) {
+// A new page on the site, its console and script errors kept in `log`.
+async function openPage(b, url, query) {
   const page = await b.newPage();
   await page.setViewport({ width, height });
   const log = [];
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));
   await page.goto(`${url}/?${query}`);
-  await waitForGame(page, launchOnly);
   return { page, log };
+}
+
+// The game started and (unless `launchOnly`) all its files in: a test that steps the clock
+// itself would else see the splash wait for them.
+async function openGame(b, url, query, launchOnly = false) {
+  const opened = await openPage(b, url, query);
+  await waitForGame(opened.page, launchOnly);
+  return opened;
+}
+
+// Log lines for a check's message: nothing when there are none.
+const listed = (lines) => (lines.length ? ": " + lines.join(" | ") : "");
+
+function waitForMainScreen(page) {
+  return page.waitForFunction("window.vellamoor && window.vellamoor.state.mainScreenMs > 0", { timeout: 60000 });
 }
 
 // (A site built before the two packages has no restMs: its files are all in at the start.)
@@ -181,7 +194,7 @@ async function testMatchesHeadless(b, url, out) {
   check(sound.decoded > 0 && sound.failed === 0,
         `the game's sounds decode in Web Audio (${sound.decoded} decoded, ${sound.failed} failed)`);
   const errors = log.filter((l) => /page error|Aborted|exception/i.test(l));
-  check(errors.length === 0, `no script errors${errors.length ? ": " + errors.join(" | ") : ""}`);
+  check(errors.length === 0, `no script errors${listed(errors)}`);
   await page.close();
 }
 
@@ -284,7 +297,7 @@ async function testLateFiles(b, url, server, out) {
           `files late: the splash waits (${waiting} at 4 s, ${lines.length} log line), then ${after}`);
     const missing = log.filter((l) => /missing|cannot|not found|page error/i.test(l));
     check(missing.length === 0, `the first package holds all the launch and the splash read` +
-          `${missing.length ? ": " + missing.join(" | ") : ""}`);
+          `${listed(missing)}`);
   } finally {
     server.release();
     await page.close();
@@ -295,18 +308,15 @@ async function testLateFiles(b, url, server, out) {
 // saved files still reach the module's file system, which exists only once it is instantiated.
 async function testLateModule(b, url, server) {
   server.hold("/vellamoor.wasm");
-  const page = await b.newPage();
-  const log = [];
-  page.on("console", (m) => log.push(m.text()));
+  const { page, log } = await openPage(b, url, "manual=1&seed=1&lang=en");
   try {
-    await page.goto(`${url}/?manual=1&seed=1&lang=en`);
     await page.waitForFunction("window.vellamoor && window.vellamoor.state.databaseMs > 0", { timeout: 10000 });
     server.release();
     await waitForGame(page);
     const saved = await page.evaluate(() => window.vellamoor.readSaved("settings.json"));
     const errors = log.filter((l) => /cannot read the saved files|page error/.test(l));
     check(!!saved && errors.length === 0, `module late: the saved settings are read all the same` +
-          `${errors.length ? ": " + errors.join(" | ") : ""}`);
+          `${listed(errors)}`);
   } finally {
     server.release();
     await page.close();
@@ -382,12 +392,10 @@ const mean = (xs) => xs.reduce((a, b) => a + b, 0) / Math.max(xs.length, 1);
 const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 
 async function measure(b, url, label) {
-  const page = await b.newPage();
-  await page.setViewport({ width, height });
-  await page.goto(`${url}/?seed=1&lang=en`);
+  const { page } = await openPage(b, url, "seed=1&lang=en");
   // Start-up, in ms since navigation (the page's own marks): module running, game launched,
   // first frame, main screen's first frame.
-  await page.waitForFunction("window.vellamoor && window.vellamoor.state.mainScreenMs > 0", { timeout: 60000 });
+  await waitForMainScreen(page);
   const start = await page.evaluate(() => ({ ...window.vellamoor.state }));
   // The step that built the main screen (sites before the mark: the longest step so far).
   const buildMs = await page.evaluate(() => window.vellamoor.state.mainBuildMs ||
@@ -465,10 +473,8 @@ const startupMarks = [
 ];
 
 async function startupOnce(b, url) {
-  const page = await b.newPage();
-  await page.setViewport({ width, height });
-  await page.goto(`${url}/?seed=1&lang=en`);
-  await page.waitForFunction("window.vellamoor && window.vellamoor.state.mainScreenMs > 0", { timeout: 60000 });
+  const { page } = await openPage(b, url, "seed=1&lang=en");
+  await waitForMainScreen(page);
   const { state, resources, buildMs, timings } = await page.evaluate(() => ({
     state: { ...window.vellamoor.state, log: [] },
     resources: Object.fromEntries(performance.getEntriesByType("resource")

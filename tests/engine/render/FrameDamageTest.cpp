@@ -53,6 +53,15 @@ void background(Canvas& c, Pictures& p) { draw(c, p.back, AffineTransform::scali
 void face(Canvas& c, Pictures& p) { draw(c, p.face, {1.3f, 0, 0, 1.2f, 20.5f, 30}); }
 void dot(Canvas& c, Pictures& p, float x) { draw(c, p.dot, AffineTransform::translation(x, 50)); }
 
+// The dot at x inside a clip.
+Frame clippedDot(std::vector<Vec2> clip, float x) {
+  return [=](Canvas& c, Pictures& p) {
+    c.pushClip(clip);
+    dot(c, p, x);
+    c.popClip();
+  };
+}
+
 Frame scene(std::function<void(Canvas&, Pictures&)> middle = {}, float dotX = 60) {
   return [=](Canvas& c, Pictures& p) {
     background(c, p);
@@ -177,39 +186,19 @@ const DamageCase kDamageCases[] = {
      tiles(12, 12)},
     // A clip kept the same around a moving dot is no reason to redraw everything.
     {"SameClipAroundAMove",
-     scene([](Canvas& c, Pictures& p) {
-       c.pushClip({{2, 2}, {30, 2}, {30, 30}, {2, 30}});
-       dot(c, p, 10);
-       c.popClip();
-     }),
-     scene([](Canvas& c, Pictures& p) {
-       c.pushClip({{2, 2}, {30, 2}, {30, 30}, {2, 30}});
-       dot(c, p, 12);
-       c.popClip();
-     }),
+     scene(clippedDot({{2, 2}, {30, 2}, {30, 30}, {2, 30}}, 10)),
+     scene(clippedDot({{2, 2}, {30, 2}, {30, 30}, {2, 30}}, 12)),
      {},
      2 * tiles(8, 8)},
     // One clip for another: only what the two clips let through is drawn again.
     {"ClipChangesInTheMiddle",
-     scene([](Canvas& c, Pictures& p) {
-       c.pushClip({{2, 2}, {30, 2}, {30, 30}, {2, 30}});
-       dot(c, p, 10);
-       c.popClip();
-     }),
-     scene([](Canvas& c, Pictures& p) {
-       c.pushClip({{2, 2}, {31, 2}, {25, 30}, {2, 30}});
-       dot(c, p, 10);
-       c.popClip();
-     }),
+     scene(clippedDot({{2, 2}, {30, 2}, {30, 30}, {2, 30}}, 10)),
+     scene(clippedDot({{2, 2}, {31, 2}, {25, 30}, {2, 30}}, 10)),
      {},
      2 * tiles(32, 31)},
     {"ClipAppearsInTheMiddle",
      scene([](Canvas& c, Pictures& p) { dot(c, p, 10); }),
-     scene([](Canvas& c, Pictures& p) {
-       c.pushClip({{2, 2}, {31, 2}, {25, 30}, {2, 30}});
-       dot(c, p, 10);
-       c.popClip();
-     }),
+     scene(clippedDot({{2, 2}, {31, 2}, {25, 30}, {2, 30}}, 10)),
      {},
      kAll},
     {"AlphaOnlyAppears",
